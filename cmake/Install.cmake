@@ -1,0 +1,2 @@
+include(GNUInstallDirs)
+install(TARGETS kelvo-messenger RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

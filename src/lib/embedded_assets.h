@@ -1,0 +1,8 @@
+#pragma once
+
+#include "shell/core/asset_table.h"
+
+namespace kelvo {
+// Generated at build time from the page's build output.
+shell::AssetTable embedded_asset_table();
+} // namespace kelvo
