@@ -1,0 +1,4 @@
+// Minimal form until the updater arrives: offers nothing.
+export function UpdateBanner() {
+  return null;
+}
