@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/core/result.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace shell {
+
+// A silent desktop notification: heading and text are plain text, never markup.
+struct Toast {
+    std::string app_name;               // empty: the system's default attribution
+    std::string title;
+    std::string body;
+    std::optional<std::string> app_id;  // the desktop entry it belongs to, when attributed
+};
+
+// How a shown notification ended, the first time it reports.
+struct ToastOutcome {
+    enum class Kind { Activated, ActivatedWithArgument, Dismissed };
+    Kind kind = Kind::Dismissed;
+    std::string detail;  // the action's name, or the reason it went away
+};
+
+// Shared by the notifier, which reports the outcome on the main loop, and whoever waits for it
+// on another thread. Only the first report counts.
+class ToastHandle {
+public:
+    // Blocks until the notification reports, or until the notifier gives up on it.
+    Result<ToastOutcome> wait();
+
+    // False when an outcome or a failure was already recorded.
+    bool report(ToastOutcome outcome);
+    bool fail(std::string const& reason);
+
+private:
+    bool settle(Result<ToastOutcome> result);
+
+    std::mutex m_mutex;
+    std::condition_variable m_settled;
+    std::optional<Result<ToastOutcome>> m_result;
+};
+
+class Notifier {
+public:
+    using ShownCallback = std::function<void(Result<std::shared_ptr<ToastHandle>>)>;
+
+    virtual ~Notifier() = default;
+
+    // Asks the system to show the notification; `shown` runs later on the main loop with the
+    // handle for its outcome, or with the reason it could not be shown (a server that does not
+    // answer in time counts as that).
+    virtual void show(Toast toast, ShownCallback shown) = 0;
+};
+
+} // namespace shell
