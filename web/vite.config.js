@@ -1,3 +1,4 @@
+import './vitest.node-compat.js';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 

@@ -1,0 +1,44 @@
+import { render, screen } from '@testing-library/react';
+import { MemoryRouter, useLocation } from 'react-router';
+import { afterEach, describe, expect, test } from 'vitest';
+import { AuthProvider } from '../session/AuthProvider.jsx';
+import { AppRoutes } from './AppRoutes.jsx';
+
+function Location() {
+  const location = useLocation();
+  return <output data-testid="location">{location.pathname}</output>;
+}
+
+function renderAt(path) {
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <AuthProvider>
+        <AppRoutes />
+        <Location />
+      </AuthProvider>
+    </MemoryRouter>,
+  );
+  return screen.getByTestId('location').textContent;
+}
+
+afterEach(() => localStorage.clear());
+
+describe('routes', () => {
+  test.each([
+    ['/ without a session', '/', false, '/login'],
+    ['an unknown path without a session', '/nope', false, '/login'],
+    ['a guarded path without a session', '/settings', false, '/login'],
+    ['/ with a session', '/', true, '/rooms'],
+    ['an unknown path with a session', '/nope', true, '/rooms'],
+    ['a room id that is not decimal', '/rooms/abc', true, '/rooms'],
+    ['a room id with a sign', '/rooms/-1', true, '/rooms'],
+    ['a room id with trailing letters', '/rooms/12x', true, '/rooms'],
+    ['a decimal room id', '/rooms/12', true, '/rooms/12'],
+    ['the settings', '/settings', true, '/settings'],
+    ['the login screen with a session', '/login', true, '/login'],
+    ['letter case is ignored', '/SETTINGS', true, '/SETTINGS'],
+  ])('%s', (_, path, signedIn, expected) => {
+    if (signedIn) localStorage.setItem('user', JSON.stringify({ id: 1, email: 'a@b.c', displayName: 'A' }));
+    expect(renderAt(path)).toBe(expected);
+  });
+});

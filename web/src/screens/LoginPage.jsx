@@ -1,0 +1,53 @@
+import { useState } from 'react';
+import { useNavigate } from 'react-router';
+import { useAuth } from '../session/useAuth.js';
+
+export const LOGIN_FAILED_TEXT = '로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.';
+
+export function LoginPage() {
+  const { login } = useAuth();
+  const navigate = useNavigate();
+  const [email, setEmail] = useState('');
+  const [password, setPassword] = useState('');
+  const [error, setError] = useState(null);
+  const [busy, setBusy] = useState(false);
+
+  async function handleSubmit(event) {
+    event.preventDefault();
+    setError(null);
+    setBusy(true);
+    try {
+      await login(email, password);
+      navigate('/rooms');
+    } catch {
+      setError(LOGIN_FAILED_TEXT);
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  return (
+    <div className="center-page">
+      <form className="card" onSubmit={handleSubmit}>
+        <h1>Kelvo Messenger</h1>
+        <label>
+          이메일
+          <input type="email" required value={email} onChange={(event) => setEmail(event.target.value)} />
+        </label>
+        <label>
+          비밀번호
+          <input
+            type="password"
+            required
+            value={password}
+            onChange={(event) => setPassword(event.target.value)}
+          />
+        </label>
+        {error && <p className="error">{error}</p>}
+        <button type="submit" disabled={busy}>
+          {busy ? '로그인 중...' : '로그인'}
+        </button>
+      </form>
+    </div>
+  );
+}

@@ -1,0 +1,2 @@
+export { AuthProvider } from './AuthProvider.jsx';
+export { useAuth } from './useAuth.js';

@@ -1,0 +1,57 @@
+import { authApi } from '../api/authApi.js';
+import { DEFAULT_API_BASE_URL, DEFAULT_MQTT_URL } from '../api/builtinEndpoints.js';
+import { directoryApi } from '../api/directoryApi.js';
+import { getApiBaseUrl, getMqttUrl, setApiBaseUrl, setMqttUrl } from '../api/endpoints.js';
+import { isUsableServerUrl } from '../api/serverUrl.js';
+import { storeSession } from '../api/storedSession.js';
+import { toMqttUrl } from '../api/toMqttUrl.js';
+
+function switchServer(baseUrl, mqttUrl) {
+  setApiBaseUrl(baseUrl);
+  setMqttUrl(mqttUrl);
+}
+
+// The directory names the account's server. Whatever goes wrong here, the built-in default
+// applies, never the server of an earlier sign-in.
+async function chooseServer(email) {
+  try {
+    const { data } = await directoryApi.resolve(email);
+    const serverUrl = data?.serverUrl;
+    if (isUsableServerUrl(serverUrl)) {
+      switchServer(serverUrl, toMqttUrl(serverUrl));
+      return;
+    }
+  } catch {
+    // A failed lookup is not a failed sign-in.
+  }
+  switchServer(DEFAULT_API_BASE_URL, DEFAULT_MQTT_URL);
+}
+
+function isUsableAnswer(data) {
+  return (
+    typeof data?.accessToken === 'string' &&
+    data.accessToken !== '' &&
+    typeof data.user === 'object' &&
+    data.user !== null &&
+    !Array.isArray(data.user)
+  );
+}
+
+// Signs in and stores the session; resolves with { token, user }. On any failure nothing is
+// stored and the endpoints go back to those in use before, so a session that is still held
+// keeps talking to its own server.
+export async function signIn(email, password) {
+  const before = { api: getApiBaseUrl(), mqtt: getMqttUrl() };
+  try {
+    await chooseServer(email);
+    const { data } = await authApi.login(email, password);
+    if (!isUsableAnswer(data)) {
+      throw new Error('The sign-in answer carries no token and user');
+    }
+    storeSession({ token: data.accessToken, user: data.user, serverUrl: getApiBaseUrl() });
+    return { token: data.accessToken, user: data.user };
+  } catch (error) {
+    switchServer(before.api, before.mqtt);
+    throw error;
+  }
+}
