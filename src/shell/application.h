@@ -1,0 +1,98 @@
+#pragma once
+
+#include "shell/core/result.h"
+#include "shell/core/state_store.h"
+#include "shell/rgba_image.h"
+#include "shell/tray.h"
+#include "shell/window.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+struct AppContext;
+}
+
+namespace shell {
+
+struct ApplicationState;  // defined by the backend (gtk/application_gtk.h)
+class CommandMessage;
+
+// Receives every emitted event on the main thread and hands it to the page's listeners.
+// Installed by the event command set (Application::set_event_sink).
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void deliver(std::string const& event, nlohmann::json const& payload) = 0;
+};
+
+// A handle to the running application, given to the setup step and reachable from every
+// command message. Copies share one application and may be sent to other threads.
+// Thread rules: request_exit, emit, post_to_main and the state store may be used from any
+// thread; everything else belongs to the main thread.
+class Application {
+public:
+    explicit Application(std::shared_ptr<ApplicationState> state) : m_state(std::move(state)) {}
+
+    kelvo::AppContext const& context() const;
+
+    // The window with that label ("main"), or nothing.
+    std::optional<Window> window(std::string_view label) const;
+    std::vector<Window> windows() const;
+
+    // The DefaultWindowIcon of the context, referring to its constant pixels.
+    std::optional<RgbaImageView> default_window_icon() const;
+
+    // Typed state: one value per type. manage answers false (and keeps the first value) when
+    // the type already has one.
+    template <class T>
+    bool manage(T value) const { return state_store().manage(std::move(value)); }
+    template <class T>
+    T const* try_state() const { return state_store().template try_get<T>(); }
+
+    // Ends the event loop; the process then exits with this code.
+    void request_exit(int code) const;
+
+    // Sends an event to every listener of the page. Returns at once; delivery happens on the
+    // main loop. Fails when the payload cannot be serialised.
+    Result<void> emit(std::string event, nlohmann::json payload) const;
+    void set_event_sink(std::shared_ptr<EventSink> sink) const;
+
+    // Runs the job on the main loop, always later (never inline). A job that throws is
+    // reported and dropped.
+    void post_to_main(std::function<void()> job) const;
+
+    // Routes one command from the page: "kv/<set>/<command>" to that ready-made set after the
+    // permission check, anything else to the application's command handler. For the bridge.
+    void dispatch_command(CommandMessage& message) const;
+
+    // Tray icons, kept by the application until it ends (realised by gtk/tray_gtk.cpp).
+    Result<TrayIcon> build_tray(TrayIconSpec spec) const;
+    std::optional<TrayIcon> tray_by_id(std::string_view id) const;
+
+    // For the backend's glue only.
+    std::shared_ptr<ApplicationState> const& state() const { return m_state; }
+
+private:
+    StateStore& state_store() const;
+
+    std::shared_ptr<ApplicationState> m_state;
+};
+
+// Runs fn on the main loop unless owner has gone by then (examples: toast workers).
+template <class Fn>
+void post_to_main(Application const& app, std::weak_ptr<void> owner, Fn fn)
+{
+    app.post_to_main([owner = std::move(owner), fn = std::move(fn)]() mutable {
+        if (owner.lock())
+            fn();
+    });
+}
+
+} // namespace shell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "shell/application.h"
+#include "shell/command_set.h"
+#include "shell/core/result.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kelvo {
+struct AppContext;
+}
+
+namespace shell {
+
+// Runs once on the main thread when the loop is ready and the configured windows exist. A
+// failure ends the program: "Failed to setup app: " + the error, exit code 101.
+using SetupStep = std::function<Result<void>(Application&)>;
+
+class BuiltApplication;
+
+// Assembles the application. It starts with the shell's core command sets (app, event, image,
+// menu, path, resource, tray, webview, window); ready-made sets are added in the caller's
+// order.
+class ApplicationBuilder {
+public:
+    ApplicationBuilder();
+
+    ApplicationBuilder& register_set(CommandSet set);
+    // Receives every command that names no ready-made set ("flag_unread", ...).
+    ApplicationBuilder& command_handler(CommandHandler handler);
+    ApplicationBuilder& setup(SetupStep step);
+
+    // Takes the context whole; the windows, permission table, default window icon and assets
+    // come from it. Fails when the platform cannot start (no display, for instance).
+    Result<BuiltApplication> build(kelvo::AppContext context) &&;
+
+private:
+    std::vector<CommandSet> m_sets;
+    CommandHandler m_command_handler;
+    SetupStep m_setup;
+};
+
+class BuiltApplication {
+public:
+    explicit BuiltApplication(Application app) : m_app(std::move(app)) {}
+    Application const& app() const { return m_app; }
+
+    // Runs the event loop on this (the main) thread and ends the process with the code that
+    // request_exit was given; a failing window creation or setup step ends it with 101.
+    [[noreturn]] void run() &&;
+
+private:
+    Application m_app;
+};
+
+} // namespace shell

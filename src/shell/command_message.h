@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shell/application.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace shell {
+
+// Who sent a command, as determined natively from the web view that posted it and its main
+// frame's address. Nothing the page sends is trusted for this.
+struct CommandCaller {
+    std::string window_label;
+    std::string web_view_label;
+    std::string origin;           // e.g. "kelvo://app"
+    bool local = false;           // origin is the program's own page origin
+};
+
+// The answer to one command: a JSON value, or an error text the page's call rejects with.
+struct CommandError {
+    std::string text;
+};
+using CommandReply = std::variant<nlohmann::json, CommandError>;
+
+// One command from the page. Copies share one answer: the first reply wins, later ones are
+// ignored, and a message whose last copy goes away unanswered answers with an error so that
+// the page's call never hangs. Main thread only, like everything that touches the bridge.
+class CommandMessage {
+public:
+    using ReplySink = std::function<void(CommandReply)>;
+
+    // A command with named arguments, given as JSON text.
+    CommandMessage(Application app, std::string command, std::string args_json,
+                   CommandCaller caller, ReplySink sink);
+    // A command carrying raw bytes (a file write); its named arguments travel as headers.
+    CommandMessage(Application app, std::string command, std::vector<std::uint8_t> bytes,
+                   std::string headers_json, CommandCaller caller, ReplySink sink);
+
+    std::string const& command() const { return m_state->command; }
+    CommandCaller const& caller() const { return m_state->caller; }
+    Application const& app() const { return m_state->app; }
+
+    bool has_bytes() const { return m_state->has_bytes; }
+    // The JSON text of the named arguments (of the headers for a bytes message).
+    std::string const& args_text() const { return m_state->args_text; }
+    // The named arguments parsed; an object, or a failure when the text is not a JSON object.
+    Result<nlohmann::json> args() const;
+    std::vector<std::uint8_t> const& bytes() const { return m_state->bytes; }
+
+    void reply(nlohmann::json value) const;
+    void reply_error(std::string text) const;
+    bool replied() const { return m_state->answered; }
+
+private:
+    struct State {
+        Application app;
+        std::string command;
+        std::string args_text;
+        std::vector<std::uint8_t> bytes;
+        bool has_bytes = false;
+        CommandCaller caller;
+        ReplySink sink;
+        bool answered = false;
+        ~State();
+    };
+    void answer(CommandReply reply) const;
+
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace shell

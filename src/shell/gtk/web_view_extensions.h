@@ -1,0 +1,17 @@
+#pragma once
+
+// What the shell adds to every web view before its page loads. Glue only.
+
+#include "shell/application.h"
+#include "shell/window.h"
+
+#include <webkit2/webkit2.h>
+
+namespace shell::gtk {
+
+// The command bridge's native half: registers the "kvbridge" script message handler (with
+// replies) on the content manager and injects the page script that defines the presence
+// flag. Messages become shell::CommandMessage and go to Application::dispatch_command.
+void install_bridge(Application const& app, Window const& window, WebKitUserContentManager* content);
+
+} // namespace shell::gtk

@@ -1,0 +1,19 @@
+#include "shell/gtk/test_hooks.h"
+
+// A product build: no seams. The program reads no environment of its own.
+namespace shell::gtk::test_hooks {
+
+std::optional<std::string> data_dir()
+{
+    return std::nullopt;
+}
+
+void web_view_created(WebKitUserContentManager*)
+{
+}
+
+void application_ready(Application const&)
+{
+}
+
+} // namespace shell::gtk::test_hooks

@@ -1,0 +1,69 @@
+#pragma once
+
+// The tray icon and its menu. Declared here so that handlers can be written against them;
+// the backend (gtk/tray_gtk.cpp) realises them with GtkStatusIcon.
+
+#include "shell/core/result.h"
+#include "shell/rgba_image.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+class Application;
+struct TrayState;  // defined by the backend
+
+enum class MouseButton { Left, Right, Middle };
+
+struct TrayEvent {
+    enum class Kind { Click, DoubleClick, Enter, Move, Leave };
+    Kind kind = Kind::Click;
+    MouseButton button = MouseButton::Left;  // Click and DoubleClick
+    bool button_down = false;                // Click: pressed (true) or released (false)
+    double x = 0, y = 0;                     // pointer position, screen coordinates
+    struct Rect { double x = 0, y = 0, width = 0, height = 0; } icon_rect;
+};
+
+struct MenuItemSpec {
+    std::string id;
+    std::string text;
+    bool enabled = true;
+    std::optional<std::string> accelerator;
+};
+
+// A menu built from its items; each activation reports the item's id.
+struct MenuSpec {
+    std::vector<MenuItemSpec> items;
+};
+
+class TrayIcon;
+using TrayMenuHandler = std::function<void(Application&, std::string const& item_id)>;
+using TrayIconHandler = std::function<void(TrayIcon&, TrayEvent const&)>;
+
+struct TrayIconSpec {
+    std::string id;
+    RgbaImage image;
+    std::optional<MenuSpec> menu;
+    TrayMenuHandler on_menu;
+    TrayIconHandler on_event;
+};
+
+// A handle to a tray icon kept by the application. Main thread only.
+class TrayIcon {
+public:
+    explicit TrayIcon(std::shared_ptr<TrayState> state) : m_state(std::move(state)) {}
+    std::string id() const;
+    Result<void> set_image(RgbaImage image) const;
+    Application app() const;
+
+    std::shared_ptr<TrayState> const& state() const { return m_state; }
+
+private:
+    std::shared_ptr<TrayState> m_state;
+};
+
+} // namespace shell

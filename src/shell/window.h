@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/core/result.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace shell {
+
+struct WindowState;  // the platform's window, defined by the backend (gtk/window_gtk.h)
+
+enum class AttentionKind { Informational, Critical };
+
+// What happens to a window, delivered to every handler attached with Window::on_event.
+class WindowEvent {
+public:
+    enum class Kind { CloseRequested, Destroyed, FocusGained, FocusLost, Resized, Moved,
+                      ScaleFactorChanged, ThemeChanged, DragDrop };
+
+    explicit WindowEvent(Kind kind) : m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+    // Only meaningful for CloseRequested: the window stays open when any handler prevents it.
+    void prevent_close() { m_close_prevented = true; }
+    bool close_prevented() const { return m_close_prevented; }
+
+private:
+    Kind m_kind;
+    bool m_close_prevented = false;
+};
+
+using WindowEventHandler = std::function<void(WindowEvent&)>;
+
+// The one web view of a window.
+class WebView {
+public:
+    explicit WebView(std::shared_ptr<WindowState> state) : m_state(std::move(state)) {}
+    std::string label() const;
+    // Runs a script in the main frame; its result is not waited for. For the bridge's event
+    // delivery and the test probe.
+    Result<void> evaluate(std::string const& script) const;
+    // The address of the main frame's current document.
+    std::string url() const;
+
+private:
+    std::shared_ptr<WindowState> m_state;
+};
+
+// A handle to one window. Copies refer to the same window; a handle may outlive the window,
+// and then every operation fails or answers false. Main thread only: a worker posts to the
+// main loop first (Application::post_to_main).
+class Window {
+public:
+    explicit Window(std::shared_ptr<WindowState> state) : m_state(std::move(state)) {}
+
+    std::string label() const;
+    std::string title() const;
+
+    Result<void> show() const;
+    Result<void> hide() const;
+    Result<void> set_focus() const;
+    Result<void> request_attention(AttentionKind kind) const;
+    Result<bool> is_focused() const;
+    Result<bool> is_visible() const;
+
+    // Handlers run on the main thread in the order attached. Several may be attached.
+    void on_event(WindowEventHandler handler) const;
+
+    WebView web_view() const { return WebView(m_state); }
+
+    // For the backend's glue (gtk/window_gtk.h) only.
+    std::shared_ptr<WindowState> const& state() const { return m_state; }
+
+private:
+    std::shared_ptr<WindowState> m_state;
+};
+
+} // namespace shell
