@@ -1,26 +1,38 @@
-import { useEffect, useState } from 'react';
-import { roomsApi } from '../api/roomsApi.js';
+import { Link, useNavigate } from 'react-router';
+import { Avatar } from '../components/Avatar.jsx';
+import { RoomRow } from '../components/RoomRow.jsx';
+import { useMyRooms } from '../components/useMyRooms.js';
+import { useNotifications } from '../notifications/NotificationsProvider.jsx';
+import { useAuth } from '../session/useAuth.js';
 
-// Placeholder until the room list screen arrives: lists the user's room names.
 export function RoomListPage() {
-  const [rooms, setRooms] = useState([]);
-  useEffect(() => {
-    let live = true;
-    roomsApi
-      .myRooms()
-      .then(({ data }) => live && setRooms(Array.isArray(data) ? data : []))
-      .catch(() => live && setRooms([]));
-    return () => {
-      live = false;
-    };
-  }, []);
+  const { user, logout } = useAuth();
+  const { unreadRoomIds } = useNotifications();
+  const { rooms, loading } = useMyRooms();
+  const navigate = useNavigate();
+
+  const signOut = () => {
+    logout();
+    navigate('/login');
+  };
+
   return (
     <div className="page">
+      <header className="page-header">
+        <h1>{user.displayName}님의 대화방</h1>
+        <div className="header-actions">
+          <Link className="settings-link" to="/settings" title="환경설정">
+            <Avatar userId={user.id} avatarUrl={user.avatarUrl} displayName={user.displayName} size={28} />
+          </Link>
+          <button type="button" onClick={signOut}>
+            로그아웃
+          </button>
+        </div>
+      </header>
+      {!loading && rooms.length === 0 && <p className="empty">참여 중인 대화방이 없습니다.</p>}
       <ul className="room-list">
         {rooms.map((room) => (
-          <li key={room.id} className="room-row">
-            <span className="room-name">{room.name}</span>
-          </li>
+          <RoomRow key={room.id} room={room} unread={unreadRoomIds.has(room.id)} />
         ))}
       </ul>
     </div>
