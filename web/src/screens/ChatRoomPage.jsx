@@ -1,4 +1,28 @@
-// Placeholder until the chat room screen arrives.
+import { Link, useParams } from 'react-router';
+import { Composer } from '../components/Composer.jsx';
+import { MessageList } from '../components/MessageList.jsx';
+import { useFileUpload } from '../components/useFileUpload.js';
+import { useRoomHistory } from '../components/useRoomHistory.js';
+import { chatStatusText } from '../realtime/chatStatus.js';
+import { useRoomChat } from '../realtime/useRoomChat.js';
+import { useAuth } from '../session/useAuth.js';
+
 export function ChatRoomPage() {
-  return <div className="chat-page" />;
+  const roomId = Number(useParams().roomId);
+  const { user, token } = useAuth();
+  const history = useRoomHistory(roomId);
+  const { messages, connected, sendMessage } = useRoomChat(roomId, user.email, token, history);
+  const { uploading, uploadError, onFileChosen } = useFileUpload(roomId);
+
+  return (
+    <div className="chat-page">
+      <header className="page-header">
+        <Link to="/rooms">&lt; 목록</Link>
+        <span className="chat-status">{chatStatusText(connected)}</span>
+      </header>
+      <MessageList messages={messages} userId={user.id} />
+      {uploadError && <p className="error">{uploadError}</p>}
+      <Composer onSend={sendMessage} uploading={uploading} onFileChosen={onFileChosen} />
+    </div>
+  );
 }

@@ -1,0 +1,32 @@
+import { asText } from '../format/asText.js';
+import { formatTime } from '../format/dateTime.js';
+import { Avatar } from './Avatar.jsx';
+import { FileBubble } from './FileBubble.jsx';
+
+export function MessageRow({ message, mine }) {
+  // The stylesheet styles each level of an own row through its own "mine" class.
+  const withMine = (className) => (mine ? `${className} mine` : className);
+  const isFile = message.messageType === 'file' && message.file;
+  const senderName = asText(message.senderDisplayName);
+  return (
+    <div className={withMine('bubble-row')}>
+      {!mine && (
+        <Avatar
+          userId={message.senderUserId}
+          avatarUrl={message.senderAvatarUrl}
+          displayName={senderName}
+          size={32}
+        />
+      )}
+      <div className={withMine('bubble-group')}>
+        {!mine && <div className="sender">{senderName}</div>}
+        <div className={withMine('bubble-with-time')}>
+          <div className={withMine('bubble')}>
+            {isFile ? <FileBubble file={message.file} /> : <div>{asText(message.body)}</div>}
+          </div>
+          <span className="message-time">{formatTime(message.sentAt)}</span>
+        </div>
+      </div>
+    </div>
+  );
+}
