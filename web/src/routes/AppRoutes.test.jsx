@@ -2,6 +2,7 @@ import { render, screen } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router';
 import { afterEach, describe, expect, test } from 'vitest';
 import { AuthProvider } from '../session/AuthProvider.jsx';
+import { ThemeProvider } from '../theme/ThemeProvider.jsx';
 import { AppRoutes } from './AppRoutes.jsx';
 
 function Location() {
@@ -10,13 +11,16 @@ function Location() {
 }
 
 function renderAt(path) {
+  // The screens need what App puts around them: the settings read the theme.
   render(
-    <MemoryRouter initialEntries={[path]}>
-      <AuthProvider>
-        <AppRoutes />
-        <Location />
-      </AuthProvider>
-    </MemoryRouter>,
+    <ThemeProvider>
+      <MemoryRouter initialEntries={[path]}>
+        <AuthProvider>
+          <AppRoutes />
+          <Location />
+        </AuthProvider>
+      </MemoryRouter>
+    </ThemeProvider>,
   );
   return screen.getByTestId('location').textContent;
 }

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { filesApi } from '../api/filesApi.js';
@@ -69,7 +69,7 @@ describe('history', () => {
     expect(await screen.findByText('첫 메시지')).toBeInTheDocument();
     expect(roomsApi.history).toHaveBeenCalledWith(5);
     expect(useRoomChat).toHaveBeenLastCalledWith(5, 'alice@example.test', 'tok-1', history);
-    expect(Element.prototype.scrollIntoView).toHaveBeenCalledWith({ behavior: 'smooth' });
+    await waitFor(() => expect(Element.prototype.scrollIntoView).toHaveBeenCalledWith({ behavior: 'smooth' }));
   });
 
   test('a room change empties the list and drops a late answer for the old room', async () => {

@@ -156,7 +156,8 @@ describe('member list of a row', () => {
     expect(within(rowOf('Ops')).getByRole('button')).toHaveAttribute('aria-expanded', 'true');
     expect(within(rowOf('Ops')).getByText('불러오는 중...')).toBeInTheDocument();
     expect(screen.queryByText('참여 회원이 없습니다.')).toBeNull();
-    expect(roomsApi.members).toHaveBeenCalledWith(7);
+    await waitFor(() => expect(roomsApi.members).toHaveBeenCalledWith(7));
+    expect(within(rowOf('Ops')).getByText('불러오는 중...')).toBeInTheDocument();
     pending.resolve({ data: [{ userId: 4, displayName: '데이브' }] });
     expect(await screen.findByText('데이브')).toBeInTheDocument();
     expect(roomsApi.members).toHaveBeenCalledTimes(1);
