@@ -1,0 +1,35 @@
+#!/usr/bin/env node
+// Starts the development server; the first line on standard output tells where it listens.
+import { parseCommandLine } from './cli.js';
+import { createDevServer } from './server.js';
+import { loadSeedFile } from './store/seed.js';
+
+async function main() {
+  let options;
+  let seed;
+  try {
+    options = parseCommandLine(process.argv.slice(2));
+    seed = loadSeedFile(options.seed);
+  } catch (error) {
+    process.stderr.write(`devserver: ${error.message}\n`);
+    process.exit(2);
+  }
+  const devServer = await createDevServer({ seed, webDist: options.webDist, testControls: options.testControls });
+  const url = await devServer.listen({ host: options.host, port: options.port });
+  process.stdout.write(`${JSON.stringify({ event: 'listening', url })}\n`);
+
+  let stopping = false;
+  const stop = () => {
+    if (stopping) return;
+    stopping = true;
+    devServer.close().finally(() => process.exit(0));
+    setTimeout(() => process.exit(0), 2000).unref();
+  };
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+}
+
+main().catch((error) => {
+  process.stderr.write(`devserver: ${error.stack ?? error}\n`);
+  process.exit(1);
+});
