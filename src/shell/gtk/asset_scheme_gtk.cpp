@@ -50,6 +50,10 @@ void serve(WebKitURISchemeRequest* request, SchemeData const& data)
     webkit_uri_scheme_response_set_status(response, 200, nullptr);
     std::string type(content_type_for(asset->path));
     webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    // The page's own scripts read headers too (fetch); give them the same type.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", type.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     // No content-security policy is configured, so no policy header is sent.
     webkit_uri_scheme_request_finish_with_response(request, response);
 }

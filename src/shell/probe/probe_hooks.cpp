@@ -1,0 +1,53 @@
+#include "shell/gtk/test_hooks.h"
+#include "shell/probe/probe_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+// A test build: the seams of docs/testing.md, each inert unless its variable is set.
+namespace shell::gtk::test_hooks {
+
+namespace {
+std::optional<std::string> env(char const* name)
+{
+    char const* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    return std::string(value);
+}
+} // namespace
+
+std::optional<std::string> data_dir()
+{
+    return env("KELVO_PROBE_DATA_DIR");
+}
+
+void web_view_created(WebKitUserContentManager* content)
+{
+    auto endpoints = env("KELVO_PROBE_ENDPOINTS");
+    if (!endpoints)
+        return;
+    auto parsed = nlohmann::json::parse(*endpoints, nullptr, false);
+    if (parsed.is_discarded()) {
+        std::fprintf(stderr, "probe: KELVO_PROBE_ENDPOINTS is not JSON\n");
+        return;
+    }
+    std::string source = "globalThis.__KELVO_TEST_ENDPOINTS__ = Object.freeze(" + parsed.dump() + ");";
+    g_autoptr(WebKitUserScript) script = webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+}
+
+void application_ready(Application const& app)
+{
+    auto socket = env("KELVO_PROBE_SOCKET");
+    if (!socket)
+        return;
+    if (auto started = probe::start_probe_server(app, *socket); !started)
+        std::fprintf(stderr, "%s\n", started.error().c_str());
+}
+
+} // namespace shell::gtk::test_hooks

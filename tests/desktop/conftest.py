@@ -1,0 +1,55 @@
+"""Fixtures of the desktop tests; see README.md beside this file."""
+
+import pytest
+
+import kelvo_harness as harness
+
+
+@pytest.fixture(scope="session")
+def program():
+    path = harness.program_path()
+    if not path.exists():
+        pytest.fail(f"{path} is missing: build the test build first (scripts/test) or set KELVO_BUILD_DIR")
+    return path
+
+
+@pytest.fixture(scope="session")
+def display():
+    """A private X display shared by the session's tests."""
+    xvfb = harness.Display()
+    yield xvfb
+    xvfb.stop()
+
+
+@pytest.fixture
+def session_bus():
+    """A private session bus for one test."""
+    bus = harness.SessionBus()
+    yield bus
+    bus.stop()
+
+
+@pytest.fixture
+def tray_host(display):
+    """trayer on the display, for tests that need a notification area."""
+    tray = harness.TrayHost(display)
+    yield tray
+    tray.stop()
+
+
+@pytest.fixture
+def launch(program, display, session_bus, tmp_path):
+    """Starts the program under test: launch(**options) -> harness.App. Every program started
+    is stopped when the test ends. Options: env (extra variables), display (None for no
+    display), data_dir (False: keep web data in the XDG folder), name (its folder)."""
+    started = []
+
+    def start(name=None, display=display, env=None, data_dir=True):
+        app = harness.App(tmp_path / (name or f"app{len(started)}"), display=display,
+                          bus=session_bus, env=env, data_dir=data_dir)
+        started.append(app)
+        return app
+
+    yield start
+    for app in started:
+        app.stop()

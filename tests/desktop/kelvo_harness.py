@@ -1,0 +1,232 @@
+"""Processes and clients for the desktop tests: a private X display, a private session bus,
+a tray host, the program under test and its test probe. Everything started here is stopped
+by its fixture, also when a test fails."""
+
+import json
+import os
+import signal
+import socket
+import subprocess
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+IDENTIFIER = "com.quillarn.kelvomessenger"
+
+
+def build_dir():
+    return Path(os.environ.get("KELVO_BUILD_DIR", REPO / "build" / "test")).resolve()
+
+
+def program_path():
+    return build_dir() / "src" / "lib" / "kelvo-messenger"
+
+
+def wait_until(condition, timeout=10.0, interval=0.05, what="condition"):
+    """Polls condition() until it returns a truthy value, which is returned."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # the condition may not be observable yet
+            last_error = error
+        time.sleep(interval)
+    raise TimeoutError(f"timed out waiting for {what}" + (f" (last error: {last_error})" if last_error else ""))
+
+
+def stop_process(process, timeout=5.0):
+    if process is None or process.poll() is not None:
+        return
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout)
+
+
+class Display:
+    """Xvfb on the first free display number (-displayfd picks it)."""
+
+    def __init__(self, width=1600, height=1200):
+        read_fd, write_fd = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            stop_process(self.process)
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
+
+    def stop(self):
+        stop_process(self.process)
+
+
+class SessionBus:
+    """A private D-Bus session bus."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            stop_process(self.process)
+            raise RuntimeError("dbus-daemon did not start")
+
+    def stop(self):
+        stop_process(self.process)
+
+
+class TrayHost:
+    """trayer, an XEmbed system tray, on the given display."""
+
+    def __init__(self, display):
+        env = dict(os.environ, DISPLAY=display.name)
+        self.process = subprocess.Popen(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+             "--height", "32", "--transparent", "false"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # trayer maps its panel once it has taken the tray selection.
+        wait_until(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "trayer"], env=env,
+            capture_output=True).stdout.strip(), timeout=10, what="the trayer panel")
+
+    def stop(self):
+        stop_process(self.process)
+
+
+class ProbeError(Exception):
+    pass
+
+
+class Probe:
+    """Client of the test build's probe socket (docs/testing.md)."""
+
+    def __init__(self, path, timeout=15.0):
+        self.sock = wait_until(lambda: self._connect(path), timeout=timeout, what="the probe socket")
+        self.file = self.sock.makefile("rw", encoding="utf-8")
+        self.next_id = 0
+
+    @staticmethod
+    def _connect(path):
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            sock.connect(str(path))
+        except OSError:
+            sock.close()
+            raise
+        return sock
+
+    def request(self, op, timeout=10.0, **fields):
+        self.next_id += 1
+        self.sock.settimeout(timeout)
+        self.file.write(json.dumps({"id": self.next_id, "op": op, **fields}) + "\n")
+        self.file.flush()
+        line = self.file.readline()
+        if not line:
+            raise ProbeError("the probe closed the connection")
+        answer = json.loads(line)
+        if not answer.get("ok"):
+            raise ProbeError(answer.get("error"))
+        return answer.get("value")
+
+    def eval(self, script, timeout=10.0):
+        """Runs script as the body of an async function in window main's main frame."""
+        return self.request("eval", timeout=timeout, script=script)
+
+    def wait_for(self, script, timeout=15.0, what=None):
+        """Evaluates script until it answers a truthy value, which is returned."""
+        return wait_until(lambda: self.eval(script), timeout=timeout, interval=0.1, what=what or script)
+
+    def close(self):
+        try:
+            self.file.close()
+            self.sock.close()
+        except OSError:
+            pass
+
+
+class App:
+    """One run of the program under test, with a home and XDG folders of its own."""
+
+    def __init__(self, root, display=None, bus=None, env=None, data_dir=True):
+        self.root = Path(root)
+        self.root.mkdir(parents=True, exist_ok=True)
+        self.home = self.root / "home"
+        self.socket_path = self.root / "probe.sock"
+        self.stderr_path = self.root / "stderr.log"
+        environment = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
+        environment.update({
+            "HOME": str(self.home),
+            "XDG_DATA_HOME": str(self.home / ".local" / "share"),
+            "XDG_CACHE_HOME": str(self.home / ".cache"),
+            "XDG_CONFIG_HOME": str(self.home / ".config"),
+            "XDG_RUNTIME_DIR": str(self.root / "runtime"),
+            "KELVO_PROBE_SOCKET": str(self.socket_path),
+            "GDK_BACKEND": "x11",
+            "NO_AT_BRIDGE": "1",
+        })
+        if data_dir:
+            environment["KELVO_PROBE_DATA_DIR"] = str(self.root / "web-data")
+        if display is not None:
+            environment["DISPLAY"] = display.name
+        if bus is not None:
+            environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+        environment.update(env or {})
+        for folder in ("home", "runtime"):
+            (self.root / folder).mkdir(parents=True, exist_ok=True)
+        os.chmod(self.root / "runtime", 0o700)
+        self.env = environment
+        self.display = display
+        self._stderr = open(self.stderr_path, "wb")
+        self.process = subprocess.Popen([str(program_path())], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=self._stderr)
+        self._probe = None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    @property
+    def probe(self):
+        if self._probe is None:
+            self._probe = Probe(self.socket_path)
+        return self._probe
+
+    def stderr(self):
+        self._stderr.flush()
+        return self.stderr_path.read_text(errors="replace")
+
+    def wait_exit(self, timeout=15.0):
+        return self.process.wait(timeout)
+
+    def stop(self):
+        if self._probe is not None:
+            self._probe.close()
+        stop_process(self.process)
+        self._stderr.close()
+
+
+def x11(display, *args):
+    """Runs an X11 tool (xdotool, xwininfo, xprop) on the display and returns its output."""
+    result = subprocess.run(list(args), env=dict(os.environ, DISPLAY=display.name),
+                            capture_output=True, text=True, timeout=10)
+    if result.returncode != 0:
+        raise RuntimeError(f"{args[0]} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
+def visible_windows(display, pid):
+    """Ids of the mapped top-level windows of a process."""
+    result = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
+                            env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
+    return [int(line) for line in result.stdout.split()]
