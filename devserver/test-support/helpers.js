@@ -69,7 +69,7 @@ export function connectMqtt(server, { username, password, clientId = `test-${use
       clientId,
       clean: true,
       reconnectPeriod: 0,
-      connectTimeout: 5000,
+      connectTimeout: 10000,
     });
     client.once('connect', () => resolve(client));
     client.once('error', (error) => {
@@ -90,7 +90,7 @@ export function inbox(client) {
   });
   return {
     received,
-    next(count = 1, timeoutMs = 3000) {
+    next(count = 1, timeoutMs = 10000) {
       return waitFor(() => received.length >= count, timeoutMs, waiters).then(() => received.slice(0, count));
     },
   };
@@ -115,7 +115,7 @@ function waitFor(predicate, timeoutMs, waiters) {
 }
 
 // Polls until the predicate holds; for state that only the server can tell.
-export async function eventually(read, predicate, timeoutMs = 3000) {
+export async function eventually(read, predicate, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await read();

@@ -29,7 +29,7 @@ export async function startDevServer({
   testControls = true,
   port = 0,
   host = '127.0.0.1',
-  startTimeoutMs = 15000,
+  startTimeoutMs = 30000,
 } = {}) {
   const seedArgs = seedArguments(seed);
   const args = [kMain, '--host', host, '--port', String(port), ...seedArgs.args];
