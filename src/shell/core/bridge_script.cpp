@@ -1,0 +1,95 @@
+#include "shell/core/bridge_script.h"
+
+#include <nlohmann/json.hpp>
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kScript = R"js((function () {
+  'use strict';
+  if (Object.prototype.hasOwnProperty.call(window, '__KELVO_SHELL__')) return;
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const transport = handlers && handlers.@HANDLER@;
+  if (!transport) return;
+  const post = transport.postMessage.bind(transport);
+  const token = @TOKEN@;
+  const callbacks = new Map();
+  let nextCallback = 1;
+
+  function asBytes(value) {
+    if (value instanceof ArrayBuffer) return new Uint8Array(value.slice(0));
+    if (ArrayBuffer.isView(value)) {
+      return new Uint8Array(value.buffer.slice(value.byteOffset, value.byteOffset + value.byteLength));
+    }
+    return null;
+  }
+
+  function errorText(error) {
+    if (typeof error === 'string') return error;
+    if (error && typeof error.message === 'string') return error.message;
+    return String(error);
+  }
+
+  async function invoke(command, args = {}, options = {}) {
+    const bytes = asBytes(args);
+    const message = bytes
+      ? { cmd: String(command), bytes, headers: JSON.stringify((options && options.headers) || {}), token }
+      : { cmd: String(command), args: JSON.stringify(args === undefined ? {} : args), token };
+    let reply;
+    try {
+      reply = await post(message);
+    } catch (error) {
+      throw errorText(error);
+    }
+    return typeof reply === 'string' && reply !== '' ? JSON.parse(reply) : null;
+  }
+
+  function callback(fn) {
+    if (typeof fn !== 'function') throw new TypeError('callback expects a function');
+    const id = nextCallback++;
+    callbacks.set(id, fn);
+    return id;
+  }
+
+  function dropCallback(id) {
+    callbacks.delete(id);
+  }
+
+  function deliver(id, message) {
+    const fn = callbacks.get(id);
+    if (!fn) return;
+    try {
+      fn(message);
+    } catch (error) {
+      console.error(error);
+    }
+  }
+
+  Object.defineProperty(window, '__KELVO_SHELL__', {
+    value: Object.freeze({ invoke, callback, dropCallback, __deliver: deliver }),
+    enumerable: false,
+    configurable: false,
+    writable: false,
+  });
+})();
+)js";
+
+void replace_all(std::string& text, std::string_view placeholder, std::string_view value)
+{
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+}
+
+} // namespace
+
+std::string bridge_page_script(std::string_view token)
+{
+    std::string script(kScript);
+    replace_all(script, "@HANDLER@", kBridgeHandlerName);
+    replace_all(script, "@TOKEN@", nlohmann::json(std::string(token)).dump());
+    return script;
+}
+
+} // namespace shell

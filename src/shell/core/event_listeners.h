@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/core/result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// Which events a listener wants: from anywhere, or only those of one window.
+struct ListenTarget {
+    std::optional<std::string> window_label;  // none: any source
+};
+
+// One listener registered by a page: the window whose page registered it (where it is
+// delivered) and the page's callback id that receives it.
+struct EventListener {
+    std::uint64_t id = 0;
+    std::string event;
+    ListenTarget target;
+    std::string window_label;
+    std::int64_t handler = 0;
+};
+
+// Event names are plain words so that they can travel into the page's script safely.
+bool is_valid_event_name(std::string_view name);
+
+// The arguments of the event set's listen command: { event, target, handler }.
+struct ListenRequest {
+    std::string event;
+    ListenTarget target;
+    std::int64_t handler = 0;
+};
+Result<ListenRequest> read_listen_request(nlohmann::json const& args, std::string_view command);
+
+struct UnlistenRequest {
+    std::string event;
+    std::uint64_t id = 0;
+};
+Result<UnlistenRequest> read_unlisten_request(nlohmann::json const& args,
+                                              std::string_view command);
+
+// Main thread only, like the bridge it serves.
+class EventListeners {
+public:
+    std::uint64_t add(std::string event, ListenTarget target, std::string window_label,
+                      std::int64_t handler);
+    // False when no such listener (or it belongs to another page) exists.
+    bool remove(std::string_view event, std::uint64_t id, std::string_view window_label);
+    // Every listener of a page, when its document goes away.
+    void remove_window(std::string_view window_label);
+
+    // The listeners an event reaches: one sent to everything reaches every listener of that
+    // name; one from a window reaches those listening to any source or to that window.
+    std::vector<EventListener> reached_by(std::string_view event,
+                                          std::optional<std::string_view> source_window) const;
+
+private:
+    std::uint64_t m_next_id = 1;
+    std::vector<EventListener> m_listeners;
+};
+
+// The script that hands one event to one listener in its page.
+std::string delivery_script(EventListener const& listener, nlohmann::json const& payload);
+
+} // namespace shell
