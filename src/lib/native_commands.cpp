@@ -1,11 +1,121 @@
 #include "lib/native_commands.h"
 
+#include "config/app_context.h"
+#include "lib/native_command.h"
+#include "lib/toast_attribution.h"
+#include "lib/tray_icon_pair.h"
+#include "shell/executable_folder.h"
+#include "shell/notify/system_notifier.h"
+
+#include <system_error>
+#include <thread>
+
 namespace kelvo {
 
-// FIXME: the application's two commands arrive with the tray and notifications.
-bool dispatch_native_command(shell::CommandMessage&)
+namespace {
+
+constexpr char kMainLabel[] = "main";
+constexpr char kClickedEvent[] = "notification-clicked";
+
+// One notifier for the whole application, made on the main thread at the first notification.
+struct NotifierSlot {
+    std::shared_ptr<shell::Notifier> notifier;
+};
+
+shell::Notifier& notifier_of(shell::Application const& app)
 {
-    return false;
+    if (auto const* slot = app.try_state<NotifierSlot>())
+        return *slot->notifier;
+    (void)app.manage(NotifierSlot{shell::make_system_notifier()});
+    return *app.try_state<NotifierSlot>()->notifier;
+}
+
+void start_toast_worker(shell::Application const& app, std::shared_ptr<shell::ToastHandle> toast,
+                        RoomId room_id)
+{
+    try {
+        std::thread(wait_for_toast_outcome, std::move(toast), app, room_id).detach();
+    } catch (std::system_error const&) {
+        // No thread to wait with: the notification stays on screen but a click on it does
+        // nothing. Ending the program for that would lose far more than the click.
+    }
+}
+
+} // namespace
+
+bool dispatch_native_command(shell::CommandMessage& message)
+{
+    auto const command = native_command_named(message.command());
+    if (!command)
+        return false;
+    auto const& app = message.app();
+    switch (*command) {
+    case NativeCommand::FlagUnread:
+        flag_unread(app);
+        message.reply(nullptr);
+        break;
+    case NativeCommand::SendRoomNotification: {
+        auto args = message.args();
+        auto request = read_room_notification_request(args ? *args : nlohmann::json::object());
+        if (!request) {
+            message.reply_error(request.error());
+            break;
+        }
+        send_room_notification(app, std::move(request).value());
+        message.reply(nullptr);
+        break;
+    }
+    }
+    return true;
+}
+
+void flag_unread(shell::Application const& app)
+{
+    auto tray = app.tray_by_id(kMainLabel);
+    auto const* pair = app.try_state<TrayIconPair>();
+    if (tray && pair)
+        (void)tray->set_image(pair->unread);
+}
+
+void send_room_notification(shell::Application const& app, RoomNotificationRequest request)
+{
+    auto const& identity = app.context().config.identity;
+    auto const folder = shell::executable_folder_text();
+    auto app_id = toast_app_id(folder ? std::optional<std::string_view>(*folder) : std::nullopt,
+                               identity.identifier);
+    shell::Toast toast{app_id ? identity.product_name : std::string(), std::move(request.title),
+                       std::move(request.body), std::move(app_id)};
+    RoomId const room_id = request.room_id;
+    notifier_of(app).show(std::move(toast), [app, room_id](auto shown) {
+        // A notification that could not be shown gets no worker; the failure is dropped.
+        if (shown)
+            start_toast_worker(app, std::move(shown).value(), room_id);
+    });
+}
+
+void wait_for_toast_outcome(std::shared_ptr<shell::ToastHandle> toast, shell::Application app,
+                            RoomId room_id)
+{
+    auto outcome = toast->wait();
+    if (!outcome)
+        return;
+    on_toast_activated(app, *outcome, room_id);
+}
+
+void on_toast_activated(shell::Application const& app, shell::ToastOutcome const& outcome,
+                        RoomId room_id)
+{
+    if (outcome.kind != shell::ToastOutcome::Kind::Activated)
+        return;
+    // Window actions belong to the main loop; the event is posted behind them, so the page
+    // hears of the click after the window is in front.
+    app.post_to_main([app] {
+        if (auto window = app.window(kMainLabel)) {
+            (void)window->show();
+            (void)window->set_focus();
+        }
+    });
+    (void)app.emit(kClickedEvent, room_id);
 }
 
 } // namespace kelvo

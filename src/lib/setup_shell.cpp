@@ -1,13 +1,84 @@
 #include "lib/setup_shell.h"
 
+#include "lib/tray_icon_pair.h"
+#include "lib/unread_icon.h"
+#include "shell/fatal.h"
+#include "shell/tray_presence.h"
+
 namespace kelvo {
 
-// FIXME: the tray icon pair, the tray icon and the window handler arrive with the tray.
+namespace {
+constexpr char kMainLabel[] = "main";
+constexpr char kQuitItem[] = "quit";
+} // namespace
+
 shell::Result<void> setup_shell(shell::Application& app)
 {
-    if (!app.default_window_icon())
-        return shell::Failure{"the application has no default window icon"};
+    auto const icon = app.default_window_icon();
+    if (!icon)
+        shell::fatal_exit("the application has no default window icon");
+
+    auto normal = shell::RgbaImage::copy_of(*icon);
+    auto unread = make_unread_icon(normal);
+    (void)app.manage(TrayIconPair{normal, std::move(unread)});
+
+    shell::MenuSpec menu{{shell::MenuItemSpec{kQuitItem, "종료", true, std::nullopt}}};
+    auto tray = app.build_tray(shell::TrayIconSpec{kMainLabel, std::move(normal), std::move(menu),
+                                                   on_tray_menu_event, on_tray_icon_event});
+    if (!tray)
+        return tray.failure();
+
+    if (auto window = app.window(kMainLabel)) {
+        window->on_event([app, handle = *window](shell::WindowEvent& event) {
+            on_main_window_event(app, handle, event);
+        });
+    }
     return {};
+}
+
+void on_tray_menu_event(shell::Application& app, std::string const& item_id)
+{
+    if (item_id == kQuitItem)
+        app.request_exit(0);
+}
+
+void on_tray_icon_event(shell::TrayIcon& tray, shell::TrayEvent const& event)
+{
+    if (event.kind != shell::TrayEvent::Kind::DoubleClick)
+        return;
+    auto window = tray.app().window(kMainLabel);
+    if (!window)
+        return;
+    (void)window->show();
+    (void)window->set_focus();
+}
+
+void on_main_window_event(shell::Application const& app, shell::Window const& window,
+                          shell::WindowEvent& event)
+{
+    switch (event.kind()) {
+    case shell::WindowEvent::Kind::CloseRequested: {
+        event.prevent_close();
+        // Hidden with no tray host showing the icon, the window could never come back, nor
+        // could the program be quit: it goes to the task bar instead.
+        auto tray = app.tray_by_id(kMainLabel);
+        if (tray && !shell::tray_is_shown(*tray))
+            (void)shell::iconify_window(window);
+        else
+            (void)window.hide();
+        break;
+    }
+    case shell::WindowEvent::Kind::FocusGained: {
+        (void)window.show();
+        auto tray = app.tray_by_id(kMainLabel);
+        auto const* pair = app.try_state<TrayIconPair>();
+        if (tray && pair)
+            (void)tray->set_image(pair->normal);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 } // namespace kelvo

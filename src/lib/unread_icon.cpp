@@ -62,7 +62,7 @@ shell::RgbaImage make_unread_icon(shell::RgbaImage const& image)
     std::int64_t const x_last = std::min<std::int64_t>(w - 1, cx + r);
     std::int64_t const y_first = std::max<std::int64_t>(0, cy - r);
     std::int64_t const y_last = std::min<std::int64_t>(h - 1, cy + r);
-    auto const size = static_cast<std::uint64_t>(copy.rgba.size());
+    auto const size = static_cast<std::uint64_t>(copy.pixels.size());
 
     for (std::int64_t y = y_first; y <= y_last; ++y) {
         std::int64_t const dy = y - cy;
@@ -74,7 +74,7 @@ shell::RgbaImage make_unread_icon(shell::RgbaImage const& image)
                                 + static_cast<std::uint64_t>(x)) * 4;
             if (start + 4 > size)
                 continue;
-            std::copy(std::begin(kDiscColour), std::end(kDiscColour), copy.rgba.begin() + start);
+            std::copy(std::begin(kDiscColour), std::end(kDiscColour), copy.pixels.begin() + start);
         }
     }
     return copy;

@@ -39,11 +39,10 @@ char const* button_name(MouseButton button)
 
 std::string describe(shell::TrayEvent const& event)
 {
-    if (auto const* click = std::get_if<shell::TrayClick>(&event))
-        return std::string(click->state == shell::ButtonState::Down ? "down:" : "up:")
-               + button_name(click->button);
-    if (auto const* twice = std::get_if<shell::TrayDoubleClick>(&event))
-        return std::string("double:") + button_name(twice->button);
+    if (event.kind == shell::TrayEvent::Kind::Click)
+        return std::string(event.button_down ? "down:" : "up:") + button_name(event.button);
+    if (event.kind == shell::TrayEvent::Kind::DoubleClick)
+        return std::string("double:") + button_name(event.button);
     return "other";
 }
 
@@ -98,7 +97,7 @@ TEST_P(TrayClickTest, ReportsEventsAndTimesTheMenu)
         auto const now = start + std::chrono::milliseconds(step.at_ms);
         // A pending pop-up that fell due before this input would have opened already.
         ASSERT_FALSE(interpreter.take_due_menu(now)) << "menu opened before " << step.at_ms;
-        for (auto const& event : interpreter.feed(step.input, step.button, {}, {}, now).events)
+        for (auto const& event : interpreter.feed(step.input, step.button, 0, 0, {}, now).events)
             seen += (seen.empty() ? "" : " ") + describe(event);
     }
     EXPECT_EQ(seen, c.events);
@@ -122,10 +121,10 @@ TEST(TrayClicks, DoublePressReportsWhetherItCancelledAPendingMenu)
 {
     auto const start = shell::TrayClickInterpreter::Clock::time_point{};
     shell::TrayClickInterpreter interpreter(kDoubleClickTime);
-    interpreter.feed(Input::Release, MouseButton::Left, {}, {}, start);
-    EXPECT_TRUE(interpreter.feed(Input::DoublePress, MouseButton::Left, {}, {}, start + 100ms)
+    interpreter.feed(Input::Release, MouseButton::Left, 0, 0, {}, start);
+    EXPECT_TRUE(interpreter.feed(Input::DoublePress, MouseButton::Left, 0, 0, {}, start + 100ms)
                     .menu_cancelled);
-    EXPECT_FALSE(interpreter.feed(Input::DoublePress, MouseButton::Left, {}, {}, start + 200ms)
+    EXPECT_FALSE(interpreter.feed(Input::DoublePress, MouseButton::Left, 0, 0, {}, start + 200ms)
                      .menu_cancelled);
 }
 

@@ -14,20 +14,20 @@ shell::RgbaImage plain_image(std::uint32_t width, std::uint32_t height)
     shell::RgbaImage image;
     image.width = width;
     image.height = height;
-    image.rgba.resize(std::size_t(width) * height * 4);
-    for (std::size_t i = 0; i < image.rgba.size(); ++i)
-        image.rgba[i] = kBase[i % 4];
+    image.pixels.resize(std::size_t(width) * height * 4);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = kBase[i % 4];
     return image;
 }
 
 bool is_red(shell::RgbaImage const& image, std::size_t pixel)
 {
-    return std::equal(std::begin(kRed), std::end(kRed), image.rgba.begin() + pixel * 4);
+    return std::equal(std::begin(kRed), std::end(kRed), image.pixels.begin() + pixel * 4);
 }
 
 bool is_base(shell::RgbaImage const& image, std::size_t pixel)
 {
-    return std::equal(std::begin(kBase), std::end(kBase), image.rgba.begin() + pixel * 4);
+    return std::equal(std::begin(kBase), std::end(kBase), image.pixels.begin() + pixel * 4);
 }
 
 struct DiscCase {
@@ -61,7 +61,7 @@ TEST_P(UnreadDiscTest, PaintsTheDiscInTheBottomRightCorner)
 
     auto const image = plain_image(c.width, c.height);
     auto const unread = kelvo::make_unread_icon(image);
-    ASSERT_EQ(unread.rgba.size(), image.rgba.size());
+    ASSERT_EQ(unread.pixels.size(), image.pixels.size());
     EXPECT_EQ(unread.width, c.width);
     EXPECT_EQ(unread.height, c.height);
 
@@ -120,8 +120,11 @@ TEST_P(UnreadIconUnchangedTest, ReturnsAnEqualCopy)
     shell::RgbaImage image;
     image.width = c.width;
     image.height = c.height;
-    image.rgba.assign(c.bytes, 7);
-    EXPECT_EQ(kelvo::make_unread_icon(image), image);
+    image.pixels.assign(c.bytes, 7);
+    auto const unread = kelvo::make_unread_icon(image);
+    EXPECT_EQ(unread.pixels, image.pixels);
+    EXPECT_EQ(unread.width, image.width);
+    EXPECT_EQ(unread.height, image.height);
     EXPECT_EQ(kelvo::unread_disc_radius(c.width, c.height), 0);
 }
 
@@ -162,12 +165,12 @@ TEST(UnreadIcon, ShortBufferIsPaintedOnlyWhereItHoldsWholePixels)
     // The image claims 32 × 32 but its buffer ends two bytes into the last row's pixel 22.
     auto image = plain_image(32, 32);
     std::size_t const cut = (31 * 32 + 22) * 4 + 2;
-    image.rgba.resize(cut);
+    image.pixels.resize(cut);
     auto const unread = kelvo::make_unread_icon(image);
-    ASSERT_EQ(unread.rgba.size(), cut);
+    ASSERT_EQ(unread.pixels.size(), cut);
     EXPECT_TRUE(is_red(unread, 30 * 32 + 22));
-    EXPECT_EQ(unread.rgba[cut - 2], kBase[0]);
-    EXPECT_EQ(unread.rgba[cut - 1], kBase[1]);
+    EXPECT_EQ(unread.pixels[cut - 2], kBase[0]);
+    EXPECT_EQ(unread.pixels[cut - 1], kBase[1]);
 }
 
 TEST(UnreadIcon, EmptyBufferWithSidesStaysEmpty)
@@ -175,7 +178,7 @@ TEST(UnreadIcon, EmptyBufferWithSidesStaysEmpty)
     shell::RgbaImage image;
     image.width = 32;
     image.height = 32;
-    EXPECT_TRUE(kelvo::make_unread_icon(image).rgba.empty());
+    EXPECT_TRUE(kelvo::make_unread_icon(image).pixels.empty());
 }
 
 } // namespace

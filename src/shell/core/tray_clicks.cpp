@@ -8,30 +8,37 @@ TrayClickInterpreter::TrayClickInterpreter(std::chrono::milliseconds double_clic
 }
 
 TrayClickInterpreter::Outcome TrayClickInterpreter::feed(Input input, MouseButton button,
-                                                         TrayPoint position, TrayRect rect,
+                                                         double x, double y,
+                                                         TrayEvent::Rect rect,
                                                          Clock::time_point now)
 {
     Outcome outcome;
+    TrayEvent event;
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    event.icon_rect = rect;
     switch (input) {
     case Input::Press:
-        outcome.events.push_back(TrayClick{button, ButtonState::Down, position, rect});
+        event.kind = TrayEvent::Kind::Click;
+        event.button_down = true;
         break;
     case Input::DoublePress:
-        outcome.events.push_back(TrayDoubleClick{button, position, rect});
+        event.kind = TrayEvent::Kind::DoubleClick;
         outcome.menu_cancelled = m_menu_due.has_value();
         m_menu_due.reset();
         m_double_pressed = button;
         break;
     case Input::Release:
-        outcome.events.push_back(TrayClick{button, ButtonState::Up, position, rect});
-        if (m_double_pressed == button) {
+        event.kind = TrayEvent::Kind::Click;
+        event.button_down = false;
+        if (m_double_pressed == button)
             m_double_pressed.reset();
-            break;
-        }
-        if (button == MouseButton::Left || button == MouseButton::Right)
+        else if (button == MouseButton::Left || button == MouseButton::Right)
             m_menu_due = now + m_double_click_time;
         break;
     }
+    outcome.events.push_back(event);
     return outcome;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/tray_event.h"
+#include "shell/tray.h"
 
 #include <chrono>
 #include <optional>
@@ -28,7 +28,7 @@ public:
 
     explicit TrayClickInterpreter(std::chrono::milliseconds double_click_time);
 
-    Outcome feed(Input input, MouseButton button, TrayPoint position, TrayRect rect,
+    Outcome feed(Input input, MouseButton button, double x, double y, TrayEvent::Rect rect,
                  Clock::time_point now);
 
     // When the pending pop-up is due, or nothing when none is pending.

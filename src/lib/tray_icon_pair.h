@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/rgba_image.h"
+
+namespace kelvo {
+
+// The tray's two pictures, made once at setup and only read afterwards.
+struct TrayIconPair {
+    shell::RgbaImage normal;
+    shell::RgbaImage unread;
+};
+
+} // namespace kelvo

@@ -1,0 +1,152 @@
+#include "shell/gtk/web_view_extensions.h"
+
+#include "shell/command_message.h"
+#include "shell/core/bridge_script.h"
+#include "shell/core/page_origin.h"
+#include "shell/sets/event_set.h"
+#include "shell/gtk/window_gtk.h"
+
+#include <jsc/jsc.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell::gtk {
+
+namespace {
+
+// What one web view's bridge needs when a message arrives.
+struct BridgeHost {
+    Application app;
+    Window window;
+    std::string token;
+};
+
+struct ReplyUnref {
+    void operator()(WebKitScriptMessageReply* reply) const noexcept
+    {
+        webkit_script_message_reply_unref(reply);
+    }
+};
+
+std::optional<std::string> string_property(JSCValue* object, char const* name)
+{
+    g_autoptr(JSCValue) value = jsc_value_object_get_property(object, name);
+    if (!value || !jsc_value_is_string(value))
+        return std::nullopt;
+    g_autofree char* text = jsc_value_to_string(value);
+    return std::string(text ? text : "");
+}
+
+std::optional<std::vector<std::uint8_t>> bytes_property(JSCValue* object, char const* name)
+{
+    g_autoptr(JSCValue) value = jsc_value_object_get_property(object, name);
+    if (!value || !jsc_value_is_typed_array(value)
+        || jsc_value_typed_array_get_type(value) != JSC_TYPED_ARRAY_UINT8)
+        return std::nullopt;
+    gsize length = 0;
+    auto const* data = static_cast<std::uint8_t const*>(jsc_value_typed_array_get_data(value, &length));
+    if (!data)
+        return std::vector<std::uint8_t>{};
+    return std::vector<std::uint8_t>(data, data + length);
+}
+
+// The page's call completes once, with the answer's JSON text or the error text.
+CommandMessage::ReplySink reply_sink(WebKitScriptMessageReply* raw, JSCContext* context)
+{
+    std::shared_ptr<WebKitScriptMessageReply> reply(webkit_script_message_reply_ref(raw),
+                                                    ReplyUnref{});
+    std::shared_ptr<JSCContext> js(JSC_CONTEXT(g_object_ref(context)),
+                                   [](JSCContext* c) { g_object_unref(c); });
+    return [reply, js](CommandReply answer) {
+        if (auto const* error = std::get_if<CommandError>(&answer)) {
+            webkit_script_message_reply_return_error_message(reply.get(), error->text.c_str());
+            return;
+        }
+        std::string text;
+        try {
+            text = std::get<nlohmann::json>(answer).dump();
+        } catch (std::exception const& e) {
+            webkit_script_message_reply_return_error_message(
+                reply.get(), (std::string("cannot serialise the answer: ") + e.what()).c_str());
+            return;
+        }
+        g_autoptr(JSCValue) value = jsc_value_new_string(js.get(), text.c_str());
+        webkit_script_message_reply_return_value(reply.get(), value);
+    };
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data)
+{
+    auto& host = *static_cast<BridgeHost*>(data);
+    try {
+        WebKitWebView* view = native_web_view(host.window);
+        char const* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+        // Only the page of the program's own origin, in the main frame that received the
+        // script (and with it the token), may use the bridge.
+        if (!uri || !is_page_url(uri) || !jsc_value_is_object(value)) {
+            webkit_script_message_reply_return_error_message(reply, "bridge message refused");
+            return TRUE;
+        }
+        auto token = string_property(value, "token");
+        auto command = string_property(value, "cmd");
+        if (!token || *token != host.token || !command) {
+            webkit_script_message_reply_return_error_message(reply, "bridge message refused");
+            return TRUE;
+        }
+
+        CommandCaller caller{host.window.label(), host.window.web_view().label(),
+                             std::string(kPageOrigin), true};
+        auto sink = reply_sink(reply, jsc_value_get_context(value));
+        if (auto args = string_property(value, "args")) {
+            CommandMessage message(host.app, *command, *args, std::move(caller), std::move(sink));
+            host.app.dispatch_command(message);
+        } else if (auto bytes = bytes_property(value, "bytes")) {
+            CommandMessage message(host.app, *command, std::move(*bytes),
+                                   string_property(value, "headers").value_or("{}"),
+                                   std::move(caller), std::move(sink));
+            host.app.dispatch_command(message);
+        } else {
+            sink(CommandError{"bridge message without arguments"});
+        }
+    } catch (std::exception const& e) {
+        g_warning("bridge message failed: %s", e.what());
+    } catch (...) {
+        g_warning("bridge message failed");
+    }
+    return TRUE;
+}
+
+std::string new_token()
+{
+    g_autofree char* token = g_uuid_string_random();
+    return token;
+}
+
+} // namespace
+
+void install_bridge(Application const& app, Window const& window, WebKitUserContentManager* content)
+{
+    auto* host = new BridgeHost{app, window, new_token()};
+
+    std::string const script = bridge_page_script(host->token);
+    g_autoptr(WebKitUserScript) user_script = webkit_user_script_new(
+        script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, user_script);
+
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        content, std::string(kBridgeHandlerName).c_str(), nullptr);
+    std::string const signal =
+        "script-message-with-reply-received::" + std::string(kBridgeHandlerName);
+    g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_message), host,
+                          +[](gpointer data, GClosure*) { delete static_cast<BridgeHost*>(data); },
+                          GConnectFlags(0));
+
+    attach_focus_events(app, window);
+}
+
+} // namespace shell::gtk

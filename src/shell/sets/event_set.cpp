@@ -1,0 +1,156 @@
+#include "shell/sets/event_set.h"
+
+#include "shell/command_message.h"
+#include "shell/core/command_args.h"
+#include "shell/core/event_listeners.h"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+constexpr char kFocusEvent[] = "kv/window-focus";
+
+// The listeners of every page and the sink that the application's emit delivers to. One per
+// application, made at the first use; main thread only.
+class EventHub final : public EventSink {
+public:
+    explicit EventHub(Application const& app) : m_app(app.state()) {}
+
+    EventListeners& listeners() { return m_listeners; }
+
+    void deliver(std::string const& event, nlohmann::json const& payload) override
+    {
+        deliver_from(std::nullopt, event, payload);
+    }
+
+    void deliver_from(std::optional<std::string_view> source, std::string const& event,
+                      nlohmann::json const& payload)
+    {
+        auto state = m_app.lock();
+        if (!state)
+            return;
+        Application app(state);
+        for (auto const& listener : m_listeners.reached_by(event, source)) {
+            auto window = app.window(listener.window_label);
+            if (!window)
+                continue;
+            // A page that is gone or busy loading simply misses the event.
+            (void)window->web_view().evaluate(delivery_script(listener, payload));
+        }
+    }
+
+private:
+    // Weak: the application keeps the hub, not the other way round.
+    std::weak_ptr<ApplicationState> m_app;
+    EventListeners m_listeners;
+};
+
+struct EventHubSlot {
+    std::shared_ptr<EventHub> hub;
+};
+
+EventHub& hub_of(Application const& app)
+{
+    if (auto const* slot = app.try_state<EventHubSlot>())
+        return *slot->hub;
+    auto hub = std::make_shared<EventHub>(app);
+    app.manage(EventHubSlot{hub});
+    app.set_event_sink(hub);
+    return *app.try_state<EventHubSlot>()->hub;
+}
+
+void listen(CommandMessage& message, nlohmann::json const& args)
+{
+    auto request = read_listen_request(args, message.command());
+    if (!request)
+        return message.reply_error(request.error());
+    auto const id = hub_of(message.app()).listeners().add(
+        request->event, request->target, message.caller().window_label, request->handler);
+    message.reply(id);
+}
+
+void unlisten(CommandMessage& message, nlohmann::json const& args)
+{
+    auto request = read_unlisten_request(args, message.command());
+    if (!request)
+        return message.reply_error(request.error());
+    // Removing a listener that is already gone is not an error: the page's wish is met.
+    hub_of(message.app()).listeners().remove(request->event, request->id,
+                                             message.caller().window_label);
+    message.reply(nullptr);
+}
+
+void emit(CommandMessage& message, nlohmann::json const& args, bool to_target)
+{
+    auto event = read_string_arg(args, message.command(), "event");
+    if (!event)
+        return message.reply_error(event.error());
+    if (!is_valid_event_name(*event))
+        return message.reply_error(
+            invalid_args_text(message.command(), "event", "not a valid event name"));
+    nlohmann::json payload = args.contains("payload") ? args["payload"] : nlohmann::json();
+    auto& hub = hub_of(message.app());
+    if (!to_target) {
+        hub.deliver(*event, payload);
+        return message.reply(nullptr);
+    }
+    auto request = read_listen_request(
+        nlohmann::json{{"event", *event}, {"target", args.value("target", nlohmann::json())},
+                       {"handler", 0}},
+        message.command());
+    if (!request)
+        return message.reply_error(request.error());
+    if (!request->target.window_label)
+        hub.deliver(*event, payload);
+    else
+        hub.deliver_from(*request->target.window_label, *event, payload);
+    message.reply(nullptr);
+}
+
+bool handle(CommandMessage& message)
+{
+    auto const& name = message.command();
+    auto const command = std::string_view(name).substr(name.rfind('/') + 1);
+    if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to")
+        return false;
+    auto args = message.args();
+    if (!args) {
+        message.reply_error(args.error());
+        return true;
+    }
+    if (command == "listen")
+        listen(message, *args);
+    else if (command == "unlisten")
+        unlisten(message, *args);
+    else
+        emit(message, *args, command == "emit_to");
+    return true;
+}
+
+} // namespace
+
+CommandSet event_command_set()
+{
+    return CommandSet{"event", handle};
+}
+
+void attach_focus_events(Application const& app, Window const& window)
+{
+    std::weak_ptr<ApplicationState> weak = app.state();
+    window.on_event([weak, label = window.label()](WindowEvent& event) {
+        if (event.kind() != WindowEvent::Kind::FocusGained
+            && event.kind() != WindowEvent::Kind::FocusLost)
+            return;
+        auto state = weak.lock();
+        if (!state)
+            return;
+        bool const gained = event.kind() == WindowEvent::Kind::FocusGained;
+        hub_of(Application(state)).deliver_from(label, kFocusEvent, gained);
+    });
+}
+
+} // namespace shell

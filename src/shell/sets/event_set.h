@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/application.h"
+#include "shell/command_set.h"
+#include "shell/window.h"
+
+namespace shell {
+
+// The event set ("kv/event/…"): listen, unlisten, emit (to every listener) and emit_to (to
+// the listeners of one window). Listeners live in the page that registered them; events
+// reach them through that page's web view.
+CommandSet event_command_set();
+
+// The window's focus changes as the event "kv/window-focus" from that window: true when it
+// gains the focus, false when it loses it.
+void attach_focus_events(Application const& app, Window const& window);
+
+} // namespace shell
