@@ -27,6 +27,12 @@ async function main() {
   };
   process.on('SIGTERM', stop);
   process.on('SIGINT', stop);
+  // Set by testing/start.js: the parent holds our standard input open for as long as it lives.
+  if (process.env.KELVO_DEVSERVER_EXIT_WITH_STDIN === '1') {
+    process.stdin.on('end', stop);
+    process.stdin.on('error', stop);
+    process.stdin.resume();
+  }
 }
 
 main().catch((error) => {

@@ -1,12 +1,13 @@
 // Serving the built page, the command line's own rules, and the endpoint test controls.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import { createInterface } from 'node:readline';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, beforeEach, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { api, kSeed, signIn, startServer } from '../test-support/helpers.js';
+import { api, eventually, kSeed, signIn, startServer } from '../test-support/helpers.js';
 import { startDevServer } from '../testing/start.js';
 
 const kMain = fileURLToPath(new URL('../src/main.js', import.meta.url));
@@ -139,6 +140,23 @@ describe('the command line', () => {
       assert.equal((await login.json()).user.displayName, '김민지');
     } finally {
       await plain.stop();
+    }
+  });
+
+  test('a server started by the helper ends when the process that started it is killed', async () => {
+    const starter = `import { startDevServer } from ${JSON.stringify(new URL('../testing/start.js', import.meta.url).href)};
+      const s = await startDevServer({}); console.log(s.url); setInterval(() => {}, 1000);`;
+    const parent = spawn(process.execPath, ['--input-type=module', '-e', starter], { stdio: ['ignore', 'pipe', 'inherit'] });
+    try {
+      const url = await new Promise((resolve, reject) => {
+        createInterface({ input: parent.stdout }).once('line', resolve);
+        parent.once('exit', () => reject(new Error('starter ended early')));
+      });
+      assert.equal((await fetch(`${url}/api/me/rooms`)).status, 401);
+      parent.kill('SIGKILL');
+      await eventually(() => fetch(`${url}/api/me/rooms`).then(() => 'up', () => 'down'), (state) => state === 'down');
+    } finally {
+      parent.kill('SIGKILL');
     }
   });
 

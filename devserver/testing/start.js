@@ -14,6 +14,12 @@ import { fileURLToPath } from 'node:url';
 const kMain = fileURLToPath(new URL('../src/main.js', import.meta.url));
 const kStderrKept = 64 * 1024;
 
+// One exit handler for every server this process started.
+const running = new Set();
+process.on('exit', () => {
+  for (const kill of running) kill();
+});
+
 function seedArguments(seed) {
   if (seed === undefined || seed === null) return { args: [], cleanup: () => {} };
   if (typeof seed === 'string') return { args: ['--seed', seed], cleanup: () => {} };
@@ -36,9 +42,15 @@ export async function startDevServer({
   if (webDist) args.push('--web-dist', webDist);
   if (testControls) args.push('--test-controls');
 
-  const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  // The child also ends when its standard input closes, so even a test process that is
+  // killed outright leaves no server behind.
+  const child = spawn(process.execPath, args, {
+    stdio: ['pipe', 'pipe', 'pipe'],
+    env: { ...process.env, KELVO_DEVSERVER_EXIT_WITH_STDIN: '1' },
+  });
+  child.stdin.on('error', () => {});
   const killOnExit = () => child.kill('SIGKILL');
-  process.on('exit', killOnExit);
+  running.add(killOnExit);
 
   let stderr = '';
   child.stderr.setEncoding('utf8');
@@ -74,7 +86,7 @@ export async function startDevServer({
   } catch (error) {
     child.kill('SIGKILL');
     await exited;
-    process.off('exit', killOnExit);
+    running.delete(killOnExit);
     seedArgs.cleanup();
     error.message += stderr ? `\n--- server stderr ---\n${stderr}` : '';
     throw error;
@@ -101,7 +113,7 @@ export async function startDevServer({
             await exited;
             clearTimeout(timer);
           }
-          process.off('exit', killOnExit);
+          running.delete(killOnExit);
           seedArgs.cleanup();
         })();
       }
