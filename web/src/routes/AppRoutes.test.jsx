@@ -3,6 +3,7 @@ import { MemoryRouter, useLocation } from 'react-router';
 import { afterEach, describe, expect, test } from 'vitest';
 import { AuthProvider } from '../session/AuthProvider.jsx';
 import { ThemeProvider } from '../theme/ThemeProvider.jsx';
+import { NotificationsProvider } from '../notifications/NotificationsProvider.jsx';
 import { AppRoutes } from './AppRoutes.jsx';
 
 function Location() {
@@ -11,13 +12,15 @@ function Location() {
 }
 
 function renderAt(path) {
-  // The screens need what App puts around them: the settings read the theme.
+  // The screens need what App puts around them (the theme, the unread marks).
   render(
     <ThemeProvider>
       <MemoryRouter initialEntries={[path]}>
         <AuthProvider>
-          <AppRoutes />
-          <Location />
+          <NotificationsProvider>
+            <AppRoutes />
+            <Location />
+          </NotificationsProvider>
         </AuthProvider>
       </MemoryRouter>
     </ThemeProvider>,
