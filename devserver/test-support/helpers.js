@@ -84,8 +84,8 @@ export function connectMqtt(server, { username, password, clientId = `test-${use
 export function inbox(client) {
   const received = [];
   const waiters = [];
-  client.on('message', (topic, payload) => {
-    received.push({ topic, text: payload.toString('utf8') });
+  client.on('message', (topic, payload, packet) => {
+    received.push({ topic, text: payload.toString('utf8'), qos: packet.qos, retain: packet.retain });
     for (const waiter of [...waiters]) waiter();
   });
   return {

@@ -93,8 +93,8 @@ describe('PUBLISH', () => {
     ann.client.publish('rooms/1/chat', '안녕 👋 hi', { qos: 0 });
 
     for (const { box } of [ann, annSecond, bob]) {
-      const [{ topic, text }] = await box.next(1);
-      assert.equal(topic, 'rooms/1/chat');
+      const [{ topic, text, qos, retain }] = await box.next(1);
+      assert.deepEqual({ topic, qos, retain }, { topic: 'rooms/1/chat', qos: 0, retain: false });
       const event = JSON.parse(text);
       assert.deepEqual({ ...event, sentAt: null }, {
         type: 'text', senderUserId: 1, senderDisplayName: '안나', senderAvatarUrl: '/api/users/1/avatar?v=1', body: '안녕 👋 hi', sentAt: null,

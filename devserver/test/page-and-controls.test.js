@@ -114,6 +114,24 @@ test('the request log tells which requests carried which token', async () => {
   assert.deepEqual((await server.control('requests')).requests, []);
 });
 
+test('accounts, rooms, members and history can be added', async () => {
+  const { user } = await server.control('accounts', { email: 'dan@example.test', password: 'pw', displayName: '단' });
+  assert.deepEqual(user, { id: 4, email: 'dan@example.test', displayName: '단', avatarUrl: null });
+  const { room } = await server.control('rooms', { name: '새 방', members: ['dan@example.test'], messages: [{ from: 'dan@example.test', body: 'hi', minutesAgo: 3 }] });
+  assert.deepEqual(room, { id: 3, name: '새 방' });
+  await server.control(`rooms/${room.id}/members`, { email: 'ann@example.test' });
+  await server.control(`rooms/${room.id}/messages`, { from: 'ann@example.test', body: 'older', minutesAgo: 10 });
+
+  const login = await api(server, 'POST', '/api/auth/login', { body: { email: 'dan@example.test', password: 'pw' } });
+  const token = login.json.accessToken;
+  assert.deepEqual((await api(server, 'GET', '/api/me/rooms', { token })).json, [{ id: 3, name: '새 방' }]);
+  assert.deepEqual((await api(server, 'GET', `/api/me/rooms/${room.id}/members`, { token })).json, [
+    { userId: 4, displayName: '단' }, { userId: 1, displayName: '안나' },
+  ]);
+  assert.deepEqual((await api(server, 'GET', `/api/rooms/${room.id}/messages`, { token })).json.map((m) => m.body), ['older', 'hi']);
+  await assert.rejects(server.control('accounts', { email: 'DAN@example.test', password: 'x' }), /400.*exists/);
+});
+
 test('a reset with a seed replaces the data, and later resets keep that seed', async () => {
   try {
     await server.control('reset', { seed: { users: [{ email: 'solo@example.test', password: 'p' }], rooms: [{ name: '혼자', members: ['solo@example.test'] }] } });
