@@ -1,28 +1,29 @@
 #pragma once
 
-#include "shell/core/rgba_image.h"
-
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace shell {
 
-// A view of straight RGBA pixels that stay where they are (the default window icon's constant
-// data); same layout as RgbaImage.
+// Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top to bottom, packed without gaps.
 struct RgbaImageView {
     std::span<const std::uint8_t> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
 
-inline RgbaImage copy_of(RgbaImageView view)
-{
-    return RgbaImage{{view.pixels.begin(), view.pixels.end()}, view.width, view.height};
-}
+// An owned copy, for images the program changes (the tray's unread picture, for instance).
+struct RgbaImage {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
 
-inline RgbaImageView view_of(RgbaImage const& image)
-{
-    return {image.rgba, image.width, image.height};
-}
+    static RgbaImage copy_of(RgbaImageView view)
+    {
+        return {{view.pixels.begin(), view.pixels.end()}, view.width, view.height};
+    }
+    RgbaImageView view() const { return {pixels, width, height}; }
+};
 
 } // namespace shell
