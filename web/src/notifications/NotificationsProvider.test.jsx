@@ -14,6 +14,8 @@ vi.mock('../api/index.js', () => ({
 }));
 
 // Each mount is a fresh page load, so the desktop bridge starts with the shell (or without).
+// The modules are transformed once here, outside any test's time limit.
+await import('./NotificationsProvider.jsx');
 let NotificationsProvider;
 let useNotifications;
 let AuthContext;

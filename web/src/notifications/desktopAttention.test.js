@@ -5,6 +5,9 @@ const FOCUS = 'kv/window-focus';
 const CLICKED = 'notification-clicked';
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+// Transformed once here, outside any test's time limit.
+await import('./desktopAttention.js');
+
 // Each case is a fresh page load: the bridge starts when its module is first evaluated.
 async function loadPage({ focused = false, visible = true, shell = true } = {}) {
   vi.resetModules();

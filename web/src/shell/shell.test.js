@@ -6,7 +6,10 @@ import { listenEvent, unlistenEvent, OWN_WINDOW } from './events.js';
 import { sendRoomNotification } from './appCommands.js';
 import { pickSavePath } from './saveDialog.js';
 import { writeFileBytes } from './fileWrite.js';
-import bridgeDoc from '../../../docs/bridge.md?raw';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+
+const bridgeDoc = readFileSync(resolve(import.meta.dirname, '../../../docs/bridge.md'), 'utf8');
 
 afterEach(() => {
   delete globalThis.__KELVO_SHELL__;
