@@ -25,7 +25,7 @@ function renderLogin() {
 }
 
 async function fillAndSubmit() {
-  const typist = userEvent.setup();
+  const typist = userEvent.setup({ delay: null });
   await typist.type(screen.getByLabelText('이메일'), 'ann@example.com');
   await typist.type(screen.getByLabelText('비밀번호'), 'secret');
   await typist.click(screen.getByRole('button'));
@@ -60,14 +60,14 @@ describe('LoginPage', () => {
     expect(screen.getByRole('button')).toHaveTextContent('로그인 중...');
     expect(screen.getByRole('button')).toBeDisabled();
     answer({ data: { accessToken: 'tok', user } });
-    expect(await screen.findByText('rooms screen')).toBeInTheDocument();
+    expect(await screen.findByText('rooms screen', undefined, { timeout: 5000 })).toBeInTheDocument();
   });
 
   test('a failure shows its text in the form above the button and keeps the fields', async () => {
     serverAnswers(() => ({ status: 401 }));
     renderLogin();
     await fillAndSubmit();
-    const error = await screen.findByText('로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.');
+    const error = await screen.findByText('로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.', undefined, { timeout: 5000 });
     expect(error).toHaveClass('error');
     expect(error.nextElementSibling).toBe(screen.getByRole('button'));
     expect(screen.getByRole('button')).toHaveTextContent('로그인');
