@@ -3,6 +3,7 @@
 import pytest
 
 import kelvo_harness as harness
+from notification_server import NotificationServer
 
 
 @pytest.fixture(scope="session")
@@ -53,3 +54,19 @@ def launch(program, display, session_bus, tmp_path):
     yield start
     for app in started:
         app.stop()
+
+
+@pytest.fixture
+def notification_server(session_bus):
+    """A fake notification server on the test's session bus: notification_server(*options)
+    starts it (options: "--body-markup", "--hang"); stopped when the test ends."""
+    started = []
+
+    def start(*options):
+        server = NotificationServer(session_bus, *options)
+        started.append(server)
+        return server
+
+    yield start
+    for server in started:
+        server.stop()

@@ -1,0 +1,55 @@
+"""The fake notification server (fake_notification_server.py) as a test resource: started on a
+test's private session bus, read and driven through its control interface."""
+
+import json
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+from gi.repository import Gio, GLib
+
+import kelvo_harness as harness
+
+SCRIPT = Path(__file__).resolve().parent / "fake_notification_server.py"
+NAME = "org.freedesktop.Notifications"
+PATH = "/org/freedesktop/Notifications"
+CONTROL = "org.kelvo.test.NotificationControl"
+
+
+class NotificationServer:
+    def __init__(self, bus, *options):
+        self.process = subprocess.Popen(
+            [sys.executable, str(SCRIPT), *options],
+            env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address),
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            harness.stop_process(self.process)
+            raise RuntimeError("the fake notification server did not start")
+        self.connection = Gio.DBusConnection.new_for_address_sync(
+            bus.address,
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+
+    def _call(self, method, signature=None, values=None):
+        parameters = GLib.Variant(signature, values) if signature else None
+        return self.connection.call_sync(NAME, PATH, CONTROL, method, parameters, None,
+                                         Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+    def calls(self):
+        """Every Notify call so far: id, appName, summary, body, actions, hints, timeout."""
+        return json.loads(self._call("Calls")[0])
+
+    def wait_for_calls(self, count, timeout=10.0):
+        return harness.wait_until(lambda: len(self.calls()) >= count and self.calls(),
+                                  timeout=timeout, what=f"{count} Notify call(s)")
+
+    def click(self, notification_id):
+        self._call("Click", "(u)", (notification_id,))
+
+    def dismiss(self, notification_id, reason=2):
+        self._call("Dismiss", "(uu)", (notification_id, reason))
+
+    def stop(self):
+        self.connection.close_sync(None)
+        harness.stop_process(self.process)

@@ -1,0 +1,133 @@
+"""send_room_notification as a whole program against a fake notification server on the
+test's session bus: what the server is asked to show, and what a click or a dismissal does."""
+
+import json
+
+import pytest
+
+from kelvo_harness import ProbeError, wait_until
+from window_tools import Windows
+
+IDENTIFIER = "com.quillarn.kelvomessenger"
+
+# Collects the payloads of "notification-clicked" the way the page's own listener gets them.
+LISTEN = """
+window.__clicked = [];
+const handler = window.__KELVO_SHELL__.callback((message) => window.__clicked.push(message.payload));
+return await window.__KELVO_SHELL__.invoke('kv/event/listen',
+    { event: 'notification-clicked', target: { kind: 'any' }, handler });
+"""
+
+
+@pytest.fixture
+def program(display, tray_host, launch):
+    app = launch()
+    windows = Windows(display, app)
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    return app, windows
+
+
+def notify(app, args):
+    return app.probe.eval(
+        f"return await window.__KELVO_SHELL__.invoke('send_room_notification', {json.dumps(args)})")
+
+
+def refusal(app, command, args):
+    return app.probe.eval(
+        f"try {{ await window.__KELVO_SHELL__.invoke({command!r}, {args}); return null }}"
+        " catch (error) { return String(error) }")
+
+
+def clicked(app):
+    return app.probe.eval("return window.__clicked")
+
+
+def test_shows_a_silent_plain_text_notification_attributed_to_the_program(program,
+                                                                           notification_server):
+    app, _ = program
+    server = notification_server()
+    args = {"title": "민수 <b>&", "body": "회의는 <i>3시</i> & \"늦지 마\"", "roomId": 42}
+    assert notify(app, args) is None
+    call = server.wait_for_calls(1)[0]
+    assert call["summary"] == args["title"]
+    # No body-markup capability: the text goes as it is and is shown as it is.
+    assert call["body"] == args["body"]
+    assert call["hints"]["desktop-entry"] == IDENTIFIER
+    assert call["hints"]["suppress-sound"] is True
+    assert call["actions"][0::2] == ["default"]
+    assert call["timeout"] == -1
+
+
+def test_escapes_markup_when_the_server_reads_it_and_replaces_nul(program, notification_server):
+    app, _ = program
+    server = notification_server("--body-markup")
+    assert notify(app, {"title": "a<b>", "body": "<i>x</i> & y\u0000z", "roomId": 1}) is None
+    call = server.wait_for_calls(1)[0]
+    assert call["summary"] == "a<b>"
+    assert call["body"] == "&lt;i&gt;x&lt;/i&gt; &amp; y\ufffdz"
+
+
+def test_without_a_notification_server_the_command_answers_null_and_harms_nothing(program):
+    app, windows = program
+    assert notify(app, {"title": "a", "body": "b", "roomId": 1}) is None
+    assert app.probe.eval("return await window.__KELVO_SHELL__.invoke('flag_unread')") is None
+    assert app.process.poll() is None
+    assert windows.is_viewable()
+
+
+def test_a_hung_notification_server_does_not_hold_up_the_program(program, notification_server):
+    app, windows = program
+    server = notification_server("--hang")
+    assert notify(app, {"title": "a", "body": "b", "roomId": 1}) is None
+    server.wait_for_calls(1)
+    # The call to the server is still unanswered; the program goes on serving the page.
+    assert app.probe.eval("return await window.__KELVO_SHELL__.invoke('flag_unread')") is None
+    windows.close()
+    windows.wait_hidden()
+
+
+REFUSED_ARGUMENTS = [
+    ("{ body: 'b' }", "title", "command send_room_notification missing required key title"),
+    ("{ title: 'a', body: 'b', roomId: '42' }", "roomId", "found a string"),
+    ("{ title: 'a', body: 'b', roomId: 5.5 }", "roomId", "found a floating-point number"),
+    ("{ title: 'a', body: 'b', roomId: 2 ** 63 }", "roomId", "out of the signed 64-bit range"),
+    ("{ title: 'a', body: 7, roomId: 1 }", "body", "found an integer"),
+]
+
+
+def test_ill_typed_arguments_are_refused_and_show_nothing(program, notification_server):
+    app, _ = program
+    server = notification_server()
+    for args, key, reason in REFUSED_ARGUMENTS:
+        error = refusal(app, "send_room_notification", args)
+        assert error.startswith(f"invalid args `{key}` for command `send_room_notification`: "), args
+        assert error.endswith(reason), args
+    # A valid notification afterwards is the first and only one the server sees.
+    notify(app, {"title": "x", "body": "y", "roomId": 1})
+    assert [call["summary"] for call in server.wait_for_calls(1)] == ["x"]
+
+
+def test_names_that_are_not_exactly_the_commands_are_not_found(program):
+    app, _ = program
+    for name in ["Flag_unread", "flag_unread ", "send_room_notifications", "FLAG_UNREAD"]:
+        assert refusal(app, name, "{}") == f"Command {name} not found"
+
+
+def test_a_sub_frame_cannot_use_the_bridge(program):
+    app, _ = program
+    # A frame of the page's own origin that did not receive the bridge script posts directly.
+    error = app.probe.eval("""
+        const frame = document.createElement('iframe');
+        frame.srcdoc = '<p>x</p>';
+        document.body.append(frame);
+        await new Promise((resolve) => frame.addEventListener('load', resolve, { once: true }));
+        try {
+          await frame.contentWindow.webkit.messageHandlers.kvbridge.postMessage(
+              { cmd: 'flag_unread', args: '{}', token: 'guess' });
+          return 'accepted';
+        } catch (error) {
+          return String(error.message ?? error);
+        } finally {
+          frame.remove();
+        }""")
+    assert error == "bridge message refused"
