@@ -1,4 +1,3 @@
-import './vitest.node-compat.js';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 

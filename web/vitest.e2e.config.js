@@ -1,4 +1,3 @@
-import './vitest.node-compat.js';
 import { defineConfig } from 'vitest/config';
 
 // Browser end-to-end tests: each file starts its own development servers on free loopback
