@@ -71,7 +71,7 @@ shell::Result<AppContext> build_app_context(shell::AssetTable assets)
 
     context.default_window_icon =
         shell::RgbaImageView{default_window_icon_pixels(), kDefaultWindowIconSize, kDefaultWindowIconSize};
-    context.permissions = PermissionTable{};
+    context.permissions = build_permission_table();
     context.assets = std::move(assets);
     return context;
 }

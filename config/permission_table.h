@@ -1,12 +1,15 @@
 #pragma once
 
-// The command bridge's permission data. Built once at start-up and never changed.
-// FIXME: empty until the permission catalogue lands: an empty table grants nothing, so every
-// ready-made set command is refused while the application's own commands still work.
+#include "shell/core/permission_table.h"
 
+// The command bridge's permission data for this program. Built once at start-up, never changed.
 namespace kelvo {
 
-struct PermissionTable {
-};
+using PermissionTable = shell::PermissionTable;
+
+// What window `main` may call, stored resolved: every granted command of the ready-made sets,
+// each with the entries that grant it; nothing denied, no scopes, no grants needed for the
+// application's own commands.
+PermissionTable build_permission_table();
 
 } // namespace kelvo

@@ -28,7 +28,7 @@ bool run_handler(CommandHandler const& handler, CommandMessage& message)
 
 } // namespace
 
-void route_command(CommandRoutes const& routes, kelvo::PermissionTable const& permissions,
+void route_command(CommandRoutes const& routes, PermissionTable const& permissions,
                    CommandMessage& message)
 {
     std::string const& name = message.command();

@@ -5,11 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kelvo {
-struct PermissionTable;
-}
-
 namespace shell {
+
+struct PermissionTable;
 
 class CommandMessage;
 
@@ -26,7 +24,7 @@ struct CommandRoutes {
 //    error; otherwise the set's handler, which returns false -> not found;
 //  - any other name: the application's handler (no grant needed); false -> not found.
 // Not found is "Command " + name + " not found".
-void route_command(CommandRoutes const& routes, kelvo::PermissionTable const& permissions,
+void route_command(CommandRoutes const& routes, PermissionTable const& permissions,
                    CommandMessage& message);
 
 } // namespace shell

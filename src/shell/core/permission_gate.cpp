@@ -1,14 +1,25 @@
 #include "shell/core/permission_gate.h"
 
-#include "config/permission_table.h"
+#include "shell/core/permission_check.h"
+
+#include <mutex>
 
 namespace shell {
 
-// FIXME: the permission catalogue replaces this: with an empty table nothing is granted.
-Result<void> check_permission(kelvo::PermissionTable const&, std::string const& command_id,
-                              CommandCaller const&)
+namespace {
+// Every decision is taken under this one lock, so that each check sees the table whole.
+std::mutex g_table_lock;
+} // namespace
+
+Result<void> check_permission(PermissionTable const& table, std::string const& command_id,
+                              CommandCaller const& caller)
 {
-    return Failure{"Command " + command_id + " not allowed"};
+    std::lock_guard lock(g_table_lock);
+    // The grants carry no scopes in this program, so the applying entries need not travel on
+    // to the command.
+    if (auto entries = authorize(table, command_id, caller); !entries)
+        return entries.failure();
+    return {};
 }
 
 } // namespace shell

@@ -1,0 +1,155 @@
+#include "shell/core/atomic_file.h"
+#include "shell/core/file_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kPicked[] = "/home/u/Downloads/report.pdf";
+
+struct ScopeCase {
+    char const* name;
+    std::optional<char const*> picked;   // what the save dialog answered; none when cancelled
+    int dialogs;                         // how many times the user picked it
+    char const* written;
+    bool allowed;
+};
+
+ScopeCase const kScopeCases[] = {
+    {"before_any_dialog", std::nullopt, 0, kPicked, false},
+    {"picked_path", kPicked, 1, kPicked, true},
+    {"picked_twice_still_one_path", kPicked, 2, kPicked, true},
+    {"another_path", kPicked, 1, "/home/u/Downloads/other.pdf", false},
+    {"name_prefix_trick", kPicked, 1, "/home/u/Downloads/report.pdf.evil", false},
+    {"folder_of_the_picked_file", kPicked, 1, "/home/u/Downloads", false},
+    {"relative_path", kPicked, 1, "report.pdf", false},
+    {"relative_with_folders", kPicked, 1, "home/u/Downloads/report.pdf", false},
+    {"dot_dot_back_to_it", kPicked, 1, "/home/u/Downloads/x/../report.pdf", false},
+    {"dot_dot_escape", kPicked, 1, "/home/u/Downloads/../../../etc/passwd", false},
+    {"dot_component", kPicked, 1, "/home/u/./Downloads/report.pdf", false},
+    {"double_slash", kPicked, 1, "/home/u//Downloads/report.pdf", false},
+    {"trailing_slash", kPicked, 1, "/home/u/Downloads/report.pdf/", false},
+    {"empty_path", kPicked, 1, "", false},
+    {"cancelled_dialog", std::nullopt, 1, kPicked, false},
+};
+
+class FileScopeTest : public testing::TestWithParam<ScopeCase> {};
+
+TEST_P(FileScopeTest, AllowsExactlyThePickedPath)
+{
+    auto const& c = GetParam();
+    shell::FileScope scope;
+    for (int i = 0; i < c.dialogs; ++i)
+        if (c.picked)
+            scope.allow(*c.picked);
+    auto result = scope.check(c.written);
+    EXPECT_EQ(result.ok(), c.allowed);
+    if (!c.allowed) {
+        EXPECT_EQ(result.error(), shell::forbidden_path_error(c.written));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FileScopeTest, testing::ValuesIn(kScopeCases),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+TEST(FileScopeTest, KeepsEveryPickedPathForTheRun)
+{
+    shell::FileScope scope;
+    scope.allow("/tmp/a.txt");
+    scope.allow("/tmp/b.txt");
+    EXPECT_TRUE(scope.allows("/tmp/a.txt"));
+    EXPECT_TRUE(scope.allows("/tmp/b.txt"));
+}
+
+std::string contents_of(fs::path const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReplaceFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kv-replace-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override
+    {
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_folder);
+    }
+    std::size_t entries() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder),
+                                                       fs::directory_iterator()));
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(ReplaceFileTest, WritesExactlyTheBytesAndLeavesNoTemporaryFile)
+{
+    std::string bytes("\x00\x01\xff binary\r\n", 12);
+    auto target = m_folder / "report.bin";
+    ASSERT_TRUE(shell::replace_file_contents(target.string(), bytes).ok());
+    EXPECT_EQ(contents_of(target), bytes);
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplaceFileTest, ReplacesALongerFileWhole)
+{
+    auto target = m_folder / "report.txt";
+    std::ofstream(target) << "an older and much longer text";
+    ASSERT_TRUE(shell::replace_file_contents(target.string(), "new").ok());
+    EXPECT_EQ(contents_of(target), "new");
+}
+
+TEST_F(ReplaceFileTest, WritesAnEmptyFile)
+{
+    auto target = m_folder / "empty";
+    ASSERT_TRUE(shell::replace_file_contents(target.string(), "").ok());
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(fs::file_size(target), 0u);
+}
+
+TEST_F(ReplaceFileTest, FailsIntoAMissingFolderWritingNothing)
+{
+    auto result = shell::replace_file_contents((m_folder / "gone" / "a.txt").string(), "x");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(ReplaceFileTest, FailsInAReadOnlyFolderKeepingTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    auto target = m_folder / "keep.txt";
+    std::ofstream(target) << "old";
+    fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(shell::replace_file_contents(target.string(), "new").ok());
+    EXPECT_EQ(contents_of(target), "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplaceFileTest, FailsWhenTheTargetIsAFolderLeavingNoTemporaryFile)
+{
+    fs::create_directory(m_folder / "sub");
+    EXPECT_FALSE(shell::replace_file_contents((m_folder / "sub").string(), "x").ok());
+    EXPECT_TRUE(fs::is_directory(m_folder / "sub"));
+    EXPECT_EQ(entries(), 1u);
+}
+
+} // namespace
