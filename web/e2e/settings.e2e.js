@@ -1,5 +1,4 @@
 import { mkdir } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { expect, test, vi } from 'vitest';
 import { storageOf, waitForPath } from './support/page.js';
@@ -114,8 +113,7 @@ test('a wrong current password is reported and the session stays', async () => {
   expect(await page.getByLabel('새 비밀번호 확인').inputValue()).toBe('');
 });
 
-// The screenshots are for a person to look at; the colours that make them right are checked
-// here too.
+// The colours that make the screenshots look right are checked in any case.
 test.each([
   ['light', { '--card-bg': 'rgb(255, 255, 255)', '--accent': 'rgb(79, 70, 229)', '--bg': LIGHT_BG }],
   ['dark', { '--card-bg': 'rgb(31, 32, 40)', '--accent': 'rgb(129, 140, 248)', '--bg': DARK_BG }],
@@ -126,10 +124,13 @@ test.each([
   await page.getByLabel('새 비밀번호 확인').fill('abce');
   await page.getByRole('button', { name: '변경', exact: true }).click();
   await page.getByText('새 비밀번호가 일치하지 않습니다.').waitFor();
-  const folder = process.env.KELVO_E2E_SCREENSHOTS ?? path.join(tmpdir(), 'kelvo-e2e-screenshots');
-  await mkdir(folder, { recursive: true });
-  await page.mouse.move(0, 0);
-  await page.screenshot({ path: path.join(folder, `settings-${theme}.png`) });
+  // A person looks at these: they are written only where KELVO_E2E_SCREENSHOTS names a folder.
+  const folder = process.env.KELVO_E2E_SCREENSHOTS;
+  if (folder) {
+    await mkdir(folder, { recursive: true });
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: path.join(folder, `settings-${theme}.png`) });
+  }
 
   const look = await page.evaluate(() => {
     const style = (selector) => getComputedStyle(document.querySelector(selector));
