@@ -59,7 +59,10 @@ public:
 
 private:
     struct State {
-        Application app;
+        State() = default;
+        State(State const&) = delete;
+        State& operator=(State const&) = delete;
+        Application app{nullptr};
         std::string command;
         std::string args_text;
         std::vector<std::uint8_t> bytes;

@@ -4,18 +4,27 @@ namespace shell {
 
 CommandMessage::CommandMessage(Application app, std::string command, std::string args_json,
                                CommandCaller caller, ReplySink sink)
-    // Built in place: a temporary State would be copied (its destructor rules out a move) and
-    // its end would answer the page with an error before the command ran.
-    : m_state(new State{std::move(app), std::move(command), std::move(args_json), {}, false,
-                        std::move(caller), std::move(sink)})
+    : m_state(std::make_shared<State>())
 {
+    // Filled in place: State answers in its destructor, so it must never be copied.
+    m_state->app = std::move(app);
+    m_state->command = std::move(command);
+    m_state->args_text = std::move(args_json);
+    m_state->caller = std::move(caller);
+    m_state->sink = std::move(sink);
 }
 
 CommandMessage::CommandMessage(Application app, std::string command, std::vector<std::uint8_t> bytes,
                                std::string headers_json, CommandCaller caller, ReplySink sink)
-    : m_state(new State{std::move(app), std::move(command), std::move(headers_json),
-                        std::move(bytes), true, std::move(caller), std::move(sink)})
+    : m_state(std::make_shared<State>())
 {
+    m_state->app = std::move(app);
+    m_state->command = std::move(command);
+    m_state->args_text = std::move(headers_json);
+    m_state->bytes = std::move(bytes);
+    m_state->has_bytes = true;
+    m_state->caller = std::move(caller);
+    m_state->sink = std::move(sink);
 }
 
 CommandMessage::State::~State()
