@@ -1,6 +1,7 @@
 import { readFile } from 'node:fs/promises';
 import { expect, test } from 'vitest';
-import { ANN, BOB, openRoom, openRoomList, requestsTo, ROOMS, SCREENS_SEED } from './support/screens.js';
+import { signIn, waitForPath } from './support/page.js';
+import { ANN, BOB, openRoom, openRoomList, POLL, requestsTo, ROOMS, SCREENS_SEED, TIME_ZONE } from './support/screens.js';
 import { useWorld } from './support/world.js';
 
 const world = useWorld({ seed: SCREENS_SEED });
@@ -83,4 +84,61 @@ test('a seeded name with path parts downloads under its last component', async (
   const [download] = await Promise.all([ann.waitForEvent('download'), bubble.click()]);
   expect(download.suggestedFilename()).toBe('보고서_ 최종_.txt');
   expect(await readFile(await download.path(), 'utf8')).toBe('회의록\n1. 배포\n');
+});
+
+// Stands in for the desktop shell's presence object: records every command, answers the
+// save dialog with the next of `answers` and keeps the bytes of each file write.
+function fakeShell(answers) {
+  const calls = [];
+  const replies = [...answers];
+  window.__shellCalls = calls;
+  window.__KELVO_SHELL__ = Object.freeze({
+    invoke(command, args, options) {
+      const bytes = args instanceof Uint8Array ? Array.from(args) : null;
+      calls.push({ command, args: bytes ? null : args, bytes, headers: options?.headers ?? null });
+      if (command === 'kv/dialog/save') return Promise.resolve(replies.shift() ?? null);
+      if (command === 'kv/window/is_focused' || command === 'kv/window/is_visible') return Promise.resolve(true);
+      if (command === 'kv/event/listen') return Promise.resolve(calls.length);
+      return Promise.resolve(null);
+    },
+    callback() {
+      return 1;
+    },
+    dropCallback() {},
+  });
+}
+
+test('inside the shell a download loads the two chunks once, asks for a path and writes the bytes there', async () => {
+  const context = await world.newContext({ timezoneId: TIME_ZONE });
+  await context.addInitScript(fakeShell, ['/home/ann/보고서_ 최종_.txt', null]);
+  const page = await context.newPage();
+  const chunks = [];
+  page.on('request', (request) => {
+    const name = new URL(request.url()).pathname.split('/').pop();
+    if (/^(saveDialog|fileWrite)-.*\.js$/.test(name)) chunks.push(name.split('-')[0]);
+  });
+  await page.goto(world.url('/login'));
+  await signIn(page, ANN);
+  await waitForPath(page, '/rooms');
+  await openRoom(page, '프런트엔드');
+  expect(chunks).toEqual([]);
+
+  const bubble = page.locator('.file-bubble', { hasText: '../../보고서: 최종?.txt' });
+  const shellCalls = () => page.evaluate(() => window.__shellCalls.filter((call) => /dialog|fs/.test(call.command)));
+  await bubble.click();
+  await expect.poll(shellCalls, POLL).toHaveLength(2);
+  const [dialog, write] = await shellCalls();
+  expect(dialog).toMatchObject({ command: 'kv/dialog/save', args: { defaultPath: '보고서_ 최종_.txt' } });
+  expect(write.command).toBe('kv/fs/write_file');
+  expect(write.headers).toEqual({ path: '/home/ann/보고서_ 최종_.txt' });
+  expect(Buffer.from(write.bytes).toString('utf8')).toBe('회의록\n1. 배포\n');
+  expect(chunks.sort()).toEqual(['fileWrite', 'saveDialog']);
+
+  // Cancelled the second time: the file is fetched again but nothing is written, and the
+  // chunks are not loaded again.
+  await bubble.click();
+  await expect.poll(shellCalls, POLL).toHaveLength(3);
+  expect((await shellCalls())[2].command).toBe('kv/dialog/save');
+  expect(await requestsTo(world.server, 'GET', '/api/files/1')).toHaveLength(2);
+  expect(chunks).toHaveLength(2);
 });
