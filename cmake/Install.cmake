@@ -1,2 +1,16 @@
+# What a Linux desktop needs to match the program's windows and notifications to it: a
+# desktop file and AppStream metainfo named by the application identifier, and hicolor icons.
 include(GNUInstallDirs)
+
+set(KELVO_APP_ID "com.quillarn.kelvomessenger")
+set(KELVO_PRODUCT_NAME "Kelvo Messenger")
+set(KELVO_COMPANY "quillarn")  # the identifier's second component
+
+set(_linux "${CMAKE_BINARY_DIR}/linux")
+configure_file(cmake/linux/app.desktop.in "${_linux}/${KELVO_APP_ID}.desktop" @ONLY)
+configure_file(cmake/linux/app.metainfo.xml.in "${_linux}/${KELVO_APP_ID}.metainfo.xml" @ONLY)
+
 install(TARGETS kelvo-messenger RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${_linux}/${KELVO_APP_ID}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${_linux}/${KELVO_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
