@@ -18,11 +18,20 @@ constexpr std::string_view kScript = R"js((function () {
   let nextCallback = 1;
 
   function asBytes(value) {
-    if (value instanceof ArrayBuffer) return new Uint8Array(value.slice(0));
-    if (ArrayBuffer.isView(value)) {
-      return new Uint8Array(value.buffer.slice(value.byteOffset, value.byteOffset + value.byteLength));
-    }
+    if (value instanceof ArrayBuffer) return new Uint8Array(value);
+    if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
     return null;
+  }
+
+  // Script messages reach the native side as plain values, without typed arrays, so raw bytes
+  // travel as base64 text.
+  function toBase64(bytes) {
+    if (typeof bytes.toBase64 === 'function') return bytes.toBase64();
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
   }
 
   function errorText(error) {
@@ -34,7 +43,7 @@ constexpr std::string_view kScript = R"js((function () {
   async function invoke(command, args = {}, options = {}) {
     const bytes = asBytes(args);
     const message = bytes
-      ? { cmd: String(command), bytes, headers: JSON.stringify((options && options.headers) || {}), token }
+      ? { cmd: String(command), bytes: toBase64(bytes), headers: JSON.stringify((options && options.headers) || {}), token }
       : { cmd: String(command), args: JSON.stringify(args === undefined ? {} : args), token };
     let reply;
     try {

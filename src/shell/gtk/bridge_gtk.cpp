@@ -8,6 +8,7 @@
 
 #include <jsc/jsc.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,14 +41,19 @@ std::optional<std::string> string_property(JSCValue* object, char const* name)
     return std::string(text ? text : "");
 }
 
+// Raw bytes arrive as base64 text (see the page script).
 std::optional<std::vector<std::uint8_t>> bytes_property(JSCValue* object, char const* name)
 {
-    g_autoptr(JSCValue) value = jsc_value_object_get_property(object, name);
-    if (!value || !jsc_value_is_typed_array(value)
-        || jsc_value_typed_array_get_type(value) != JSC_TYPED_ARRAY_UINT8)
+    auto text = string_property(object, name);
+    if (!text)
+        return std::nullopt;
+    bool const valid = std::all_of(text->begin(), text->end(), [](char c) {
+        return g_ascii_isalnum(c) || c == '+' || c == '/' || c == '=';
+    });
+    if (!valid || text->size() % 4 != 0)
         return std::nullopt;
     gsize length = 0;
-    auto const* data = static_cast<std::uint8_t const*>(jsc_value_typed_array_get_data(value, &length));
+    g_autofree guchar* data = g_base64_decode(text->c_str(), &length);
     if (!data)
         return std::vector<std::uint8_t>{};
     return std::vector<std::uint8_t>(data, data + length);
