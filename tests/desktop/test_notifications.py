@@ -67,6 +67,51 @@ def test_escapes_markup_when_the_server_reads_it_and_replaces_nul(program, notif
     assert call["body"] == "&lt;i&gt;x&lt;/i&gt; &amp; y\ufffdz"
 
 
+def test_clicking_the_notification_shows_and_focuses_the_window_and_tells_the_page(
+        program, notification_server):
+    app, windows = program
+    server = notification_server()
+    app.probe.eval(LISTEN)
+    windows.close()
+    windows.wait_hidden()
+
+    assert notify(app, {"title": "a", "body": "b", "roomId": 42}) is None
+    assert notify(app, {"title": "c", "body": "d", "roomId": -3}) is None
+    first, second = server.wait_for_calls(2)
+    server.click(first["id"])
+    windows.wait_shown_and_focused()
+    assert app.probe.wait_for("return window.__clicked.length === 1 && window.__clicked") == [42]
+
+    # Each notification reports its own room; a second click on the first one is not acted on.
+    server.click(second["id"])
+    server.click(first["id"])
+    wait_until(lambda: len(clicked(app)) >= 2, what="the second click")
+    notify(app, {"title": "e", "body": "f", "roomId": 7})
+    server.click(server.wait_for_calls(3)[2]["id"])
+    wait_until(lambda: len(clicked(app)) >= 3, what="the third click")
+    assert clicked(app) == [42, -3, 7]
+
+
+def test_a_dismissed_notification_changes_nothing(program, notification_server):
+    app, windows = program
+    server = notification_server()
+    app.probe.eval(LISTEN)
+    windows.close()
+    windows.wait_hidden()
+
+    notify(app, {"title": "a", "body": "b", "roomId": 5})
+    server.dismiss(server.wait_for_calls(1)[0]["id"], reason=1)
+    # The dismissal reached the program before the answer to the next notification, which
+    # comes from the same server; clicking that one shows what the dismissal did: nothing.
+    notify(app, {"title": "c", "body": "d", "roomId": 6})
+    later = server.wait_for_calls(2)[1]
+    assert not windows.is_viewable()
+    server.click(later["id"])
+    windows.wait_shown_and_focused()
+    wait_until(lambda: clicked(app), what="the click")
+    assert clicked(app) == [6]
+
+
 def test_without_a_notification_server_the_command_answers_null_and_harms_nothing(program):
     app, windows = program
     assert notify(app, {"title": "a", "body": "b", "roomId": 1}) is None
