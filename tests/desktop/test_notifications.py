@@ -112,6 +112,26 @@ def test_a_dismissed_notification_changes_nothing(program, notification_server):
     assert clicked(app) == [6]
 
 
+def test_a_reloaded_page_hears_each_click_once(program, notification_server):
+    app, _ = program
+    server = notification_server()
+    before = app.probe.eval(LISTEN)
+    app.probe.eval("location.reload(); return true")
+    app.probe.wait_for("return document.readyState === 'complete' && window.__clicked === undefined"
+                       " && Boolean(window.__KELVO_SHELL__)", what="the reloaded page")
+    after = app.probe.eval(LISTEN)
+    assert after != before  # listener ids are never reused
+    notify(app, {"title": "a", "body": "b", "roomId": 11})
+    server.click(server.wait_for_calls(1)[0]["id"])
+    wait_until(lambda: clicked(app), what="the click")
+    # The old page's listener is gone with its page: it delivers nothing into the new one. A
+    # second notification's click is the barrier that the first click is complete.
+    notify(app, {"title": "c", "body": "d", "roomId": 12})
+    server.click(server.wait_for_calls(2)[1]["id"])
+    wait_until(lambda: 12 in clicked(app), what="the second click")
+    assert clicked(app) == [11, 12]
+
+
 def test_without_a_notification_server_the_command_answers_null_and_harms_nothing(program):
     app, windows = program
     assert notify(app, {"title": "a", "body": "b", "roomId": 1}) is None

@@ -126,6 +126,20 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     return TRUE;
 }
 
+struct PageWatch {
+    std::weak_ptr<ApplicationState> app;
+    std::string label;
+};
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+{
+    if (event != WEBKIT_LOAD_COMMITTED)
+        return;
+    auto const& watch = *static_cast<PageWatch*>(data);
+    if (auto state = watch.app.lock())
+        forget_page_listeners(Application(state), watch.label);
+}
+
 std::string new_token()
 {
     g_autofree char* token = g_uuid_string_random();
@@ -152,6 +166,12 @@ void install_bridge(Application const& app, Window const& window, WebKitUserCont
                           +[](gpointer data, GClosure*) { delete static_cast<BridgeHost*>(data); },
                           GConnectFlags(0));
 
+    if (WebKitWebView* view = native_web_view(window)) {
+        g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed),
+                              new PageWatch{app.state(), window.label()},
+                              +[](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
+                              GConnectFlags(0));
+    }
     attach_focus_events(app, window);
 }
 

@@ -138,6 +138,12 @@ CommandSet event_command_set()
     return CommandSet{"event", handle};
 }
 
+void forget_page_listeners(Application const& app, std::string const& window_label)
+{
+    if (auto const* slot = app.try_state<EventHubSlot>())
+        slot->hub->listeners().remove_window(window_label);
+}
+
 void attach_focus_events(Application const& app, Window const& window)
 {
     std::weak_ptr<ApplicationState> weak = app.state();

@@ -11,6 +11,10 @@ namespace shell {
 // reach them through that page's web view.
 CommandSet event_command_set();
 
+// A new document in the window's web view: the listeners of the old one are forgotten, since
+// its callback ids mean nothing (or something else) to the new page.
+void forget_page_listeners(Application const& app, std::string const& window_label);
+
 // The window's focus changes as the event "kv/window-focus" from that window: true when it
 // gains the focus, false when it loses it.
 void attach_focus_events(Application const& app, Window const& window);
