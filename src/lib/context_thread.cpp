@@ -2,6 +2,7 @@
 
 #include "config/build_app_context.h"
 #include "shell/fatal.h"
+#include "shell/test_faults.h"
 
 #include <pthread.h>
 
@@ -42,6 +43,8 @@ void* thread_entry(void* data)
 
 shell::Result<AppContext> context_thread_main(shell::AssetTable assets)
 {
+    if (shell::fault_injected("context"))
+        return shell::Failure{"building the context failed (injected)"};
     return build_app_context(std::move(assets));
 }
 

@@ -3,6 +3,8 @@ page, and independent launches."""
 
 import subprocess
 
+import pytest
+
 import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
 
@@ -16,6 +18,17 @@ def test_without_a_display_exits_101_with_a_report(launch):
     app = launch(display=None)
     assert app.wait_exit(timeout=15) == 101
     assert "display" in app.stderr()
+
+
+@pytest.mark.parametrize("fault, report", [
+    ("context", "the generated context panicked during creation"),
+    ("window", "Failed to setup app: cannot create window main"),
+    ("setup", "Failed to setup app: the setup step failed"),
+])
+def test_a_failing_start_up_step_exits_101_with_its_report(launch, fault, report):
+    app = launch(env={"KELVO_PROBE_FAULT": fault})
+    assert app.wait_exit(timeout=20) == 101
+    assert report in app.stderr()
 
 
 def test_maps_window_main_as_configured(display, launch):

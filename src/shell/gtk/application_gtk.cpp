@@ -6,6 +6,7 @@
 #include "shell/gtk/web_context_gtk.h"
 #include "shell/gtk/window_gtk.h"
 #include "shell/sets/core_command_sets.h"
+#include "shell/test_faults.h"
 
 #include <cstdlib>
 
@@ -141,10 +142,14 @@ void start(std::shared_ptr<ApplicationState> const& shared)
     for (auto const& settings : state.context.config.windows) {
         if (!settings.create)
             continue;
+        if (fault_injected("window"))
+            return fail_start(state, "cannot create window " + settings.label + " (injected)");
         if (auto window = gtk::create_window(app, settings); !window)
             return fail_start(state, window.error());
     }
     gtk::test_hooks::application_ready(app);
+    if (fault_injected("setup"))
+        return fail_start(state, "the setup step failed (injected)");
     if (state.setup) {
         if (auto done = state.setup(app); !done)
             return fail_start(state, done.error());

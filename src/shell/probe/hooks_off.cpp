@@ -1,4 +1,5 @@
 #include "shell/gtk/test_hooks.h"
+#include "shell/test_faults.h"
 
 // A product build: no seams. The program reads no environment of its own.
 namespace shell::gtk::test_hooks {
@@ -17,3 +18,12 @@ void application_ready(Application const&)
 }
 
 } // namespace shell::gtk::test_hooks
+
+namespace shell {
+
+bool fault_injected(std::string_view)
+{
+    return false;
+}
+
+} // namespace shell
