@@ -109,6 +109,7 @@ test('a text sent while the broker refuses connects arrives after the reconnect'
 
 test('payloads that are not chat events change nothing', async () => {
   const ann = await openRoom(world, ANN, GENERAL);
+  await bubbles(ann, GENERAL.messages[0].body).waitFor();
   const rows = ann.locator('.message-list .bubble-row');
   const before = await rows.count();
 

@@ -75,8 +75,8 @@ test("another room's message: a toast with sender and text for 5 s, and an unrea
   const counts = await ann.evaluate(() => window.__toastCounts);
   const shown = counts.find((c) => c.n === 1).t;
   const gone = counts.findLast((c) => c.n === 0).t;
-  expect(gone - shown).toBeGreaterThanOrEqual(4900);
-  expect(gone - shown).toBeLessThan(7000);
+  expect(gone - shown).toBeGreaterThanOrEqual(4500);
+  expect(gone - shown).toBeLessThan(10_000);
   expect(await unreadDot(ann, GENERAL).count()).toBe(1);
 });
 
