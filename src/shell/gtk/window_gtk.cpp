@@ -70,9 +70,11 @@ gboolean on_configure(GtkWidget*, GdkEventConfigure* configure, gpointer data)
     return FALSE;
 }
 
-void on_destroy(GtkWidget*, gpointer data)
+void on_destroy(GtkWidget* widget, gpointer data)
 {
     auto& state = *static_cast<WindowState*>(data);
+    // The state may go with the window list's entry below; no later signal may reach it.
+    g_signal_handlers_disconnect_by_data(widget, data);
     state.window = nullptr;
     state.web_view = nullptr;
     dispatch(state, WindowEvent::Kind::Destroyed);
