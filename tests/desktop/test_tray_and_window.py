@@ -100,3 +100,24 @@ def test_close_without_a_tray_host_iconifies_instead_of_hiding(display, launch):
         watcher.close()
     assert "Map State: IsViewable" in x11(display, "xwininfo", "-id", str(window))
     assert app.process.poll() is None
+
+
+def test_the_page_hears_window_main_lose_and_gain_the_focus(program_windows):
+    app, windows = program_windows
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    app.probe.eval("""
+        window.__focus = [];
+        const handler = window.__KELVO_SHELL__.callback((message) => window.__focus.push(message.payload));
+        return await window.__KELVO_SHELL__.invoke('kv/event/listen',
+            { event: 'kv/window-focus', target: { kind: 'window', label: 'main' }, handler });""")
+    # Without a window manager the starting focus follows the pointer, so the test first
+    # gives window main the focus through the tray, then takes it away by closing.
+    windows.close()
+    windows.wait_hidden()
+    windows.click_tray(LEFT, repeat=2)
+    windows.wait_shown_and_focused()
+    app.probe.wait_for("return window.__focus.at(-1) === true", what="the focus-gained event")
+    windows.close()
+    windows.wait_hidden()
+    app.probe.wait_for("return window.__focus.at(-1) === false", what="the focus-lost event")
+    assert app.probe.eval("return window.__focus").count(True) == 1
