@@ -196,3 +196,21 @@ def test_a_sub_frame_cannot_use_the_bridge(program):
           frame.remove();
         }""")
     assert error == "bridge message refused"
+
+
+def test_the_page_can_send_events_to_its_own_listeners(program):
+    app, _ = program
+    heard = app.probe.eval("""
+        const heard = [];
+        const shell = window.__KELVO_SHELL__;
+        const handler = shell.callback((message) => heard.push([message.event, message.payload]));
+        await shell.invoke('kv/event/listen', { event: 'page-note', target: { kind: 'any' }, handler });
+        await shell.invoke('kv/event/broadcast', { event: 'page-note', payload: { n: 1 } });
+        await shell.invoke('kv/event/deliver_to',
+            { event: 'page-note', target: { kind: 'window', label: 'main' }, payload: 2 });
+        await shell.invoke('kv/event/deliver_to',
+            { event: 'page-note', target: { kind: 'window', label: 'elsewhere' }, payload: 3 });
+        await shell.invoke('kv/event/broadcast', { event: 'page-note', payload: 'last' });
+        for (let i = 0; i < 100 && heard.length < 3; i += 1) await new Promise((r) => setTimeout(r, 50));
+        return heard;""")
+    assert heard == [["page-note", {"n": 1}], ["page-note", 2], ["page-note", "last"]]

@@ -46,6 +46,21 @@ TEST_P(EventReachTest, ChoosesTheListenersByNameAndSource)
 INSTANTIATE_TEST_SUITE_P(All, EventReachTest, testing::ValuesIn(kReachCases),
                          [](auto const& info) { return std::string(info.param.name); });
 
+TEST(EventListeners, SentToOneWindowReachesOnlyThatWindowsPage)
+{
+    EventListeners listeners;
+    listeners.add("e", ListenTarget{}, "main", 1);
+    listeners.add("e", ListenTarget{"main"}, "main", 2);
+    listeners.add("e", ListenTarget{"other"}, "main", 3);
+    listeners.add("e", ListenTarget{}, "other", 4);
+
+    std::vector<std::int64_t> handlers;
+    for (auto const& listener : listeners.in_window("e", "main"))
+        handlers.push_back(listener.handler);
+    EXPECT_EQ(handlers, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_TRUE(listeners.in_window("e", "nowhere").empty());
+}
+
 TEST(EventListeners, RemovesOnlyTheNamedListenerOfThatPage)
 {
     EventListeners listeners;

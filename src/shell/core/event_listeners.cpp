@@ -104,6 +104,17 @@ std::vector<EventListener> EventListeners::reached_by(
     return reached;
 }
 
+std::vector<EventListener> EventListeners::in_window(std::string_view event,
+                                                    std::string_view window_label) const
+{
+    std::vector<EventListener> reached;
+    for (auto const& listener : reached_by(event, window_label)) {
+        if (listener.window_label == window_label)
+            reached.push_back(listener);
+    }
+    return reached;
+}
+
 std::string delivery_script(EventListener const& listener, nlohmann::json const& payload)
 {
     nlohmann::json const envelope = {

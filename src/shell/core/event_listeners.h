@@ -60,6 +60,11 @@ public:
     std::vector<EventListener> reached_by(std::string_view event,
                                           std::optional<std::string_view> source_window) const;
 
+    // An event sent to one window reaches only the listeners of that window's page (those
+    // listening to any source or to that window).
+    std::vector<EventListener> in_window(std::string_view event,
+                                         std::string_view window_label) const;
+
 private:
     std::uint64_t m_next_id = 1;
     std::vector<EventListener> m_listeners;

@@ -30,11 +30,23 @@ public:
     void deliver_from(std::optional<std::string_view> source, std::string const& event,
                       nlohmann::json const& payload)
     {
+        hand_over(m_listeners.reached_by(event, source), payload);
+    }
+
+    void deliver_to(std::string_view window_label, std::string const& event,
+                    nlohmann::json const& payload)
+    {
+        hand_over(m_listeners.in_window(event, window_label), payload);
+    }
+
+private:
+    void hand_over(std::vector<EventListener> const& listeners, nlohmann::json const& payload)
+    {
         auto state = m_app.lock();
         if (!state)
             return;
         Application app(state);
-        for (auto const& listener : m_listeners.reached_by(event, source)) {
+        for (auto const& listener : listeners) {
             auto window = app.window(listener.window_label);
             if (!window)
                 continue;
@@ -43,7 +55,6 @@ public:
         }
     }
 
-private:
     // Weak: the application keeps the hub, not the other way round.
     std::weak_ptr<ApplicationState> m_app;
     EventListeners m_listeners;
@@ -107,7 +118,7 @@ void emit(CommandMessage& message, nlohmann::json const& args, bool to_target)
     if (!request->target.window_label)
         hub.deliver(*event, payload);
     else
-        hub.deliver_from(*request->target.window_label, *event, payload);
+        hub.deliver_to(*request->target.window_label, *event, payload);
     message.reply(nullptr);
 }
 
@@ -115,7 +126,8 @@ bool handle(CommandMessage& message)
 {
     auto const& name = message.command();
     auto const command = std::string_view(name).substr(name.rfind('/') + 1);
-    if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to")
+    if (command != "listen" && command != "unlisten" && command != "broadcast"
+        && command != "deliver_to")
         return false;
     auto args = message.args();
     if (!args) {
@@ -127,7 +139,7 @@ bool handle(CommandMessage& message)
     else if (command == "unlisten")
         unlisten(message, *args);
     else
-        emit(message, *args, command == "emit_to");
+        emit(message, *args, command == "deliver_to");
     return true;
 }
 

@@ -6,8 +6,8 @@
 
 namespace shell {
 
-// The event set ("kv/event/…"): listen, unlisten, emit (to every listener) and emit_to (to
-// the listeners of one window). Listeners live in the page that registered them; events
+// The event set ("kv/event/…"): listen, unlisten, broadcast { event, payload } (to every
+// listener) and deliver_to { target, event, payload } (to the listeners of one window). Listeners live in the page that registered them; events
 // reach them through that page's web view.
 CommandSet event_command_set();
 
