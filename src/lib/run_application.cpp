@@ -6,17 +6,21 @@
 #include "lib/setup_shell.h"
 #include "shell/builder.h"
 #include "shell/fatal.h"
+#include "shell/sets/dialog_set.h"
+#include "shell/sets/fs_set.h"
+#include "shell/sets/process_set.h"
+#include "shell/sets/set_commands.h"
 
 namespace kelvo {
 
 void run_application()
 {
     shell::ApplicationBuilder builder;
-    // FIXME: the four ready-made sets are named placeholders until each set is written.
-    builder.register_set(shell::CommandSet{"updater", nullptr})
-        .register_set(shell::CommandSet{"process", nullptr})
-        .register_set(shell::CommandSet{"dialog", nullptr})
-        .register_set(shell::CommandSet{"fs", nullptr});
+    // FIXME: the updater's commands answer "not supported" until the updater set is written.
+    builder.register_set(shell::unsupported_command_set(shell::CommandSetId::Updater))
+        .register_set(shell::process_command_set())
+        .register_set(shell::dialog_command_set())
+        .register_set(shell::fs_command_set());
     builder.command_handler(dispatch_native_command).setup(setup_shell);
 
     AppContext context = build_context_on_startup_thread(embedded_asset_table());

@@ -5,9 +5,11 @@
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/web_context_gtk.h"
 #include "shell/gtk/window_gtk.h"
+#include "shell/relaunch.h"
 #include "shell/sets/core_command_sets.h"
 #include "shell/test_faults.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace shell {
@@ -68,6 +70,12 @@ void Application::request_exit(int code) const
     m_state->exit_code = code;
     auto state = m_state;
     post_to_main([state] { g_application_quit(G_APPLICATION(state->gtk_app)); });
+}
+
+void Application::request_restart() const
+{
+    m_state->restart_requested = true;
+    request_exit(0);
 }
 
 Result<void> Application::emit(std::string event, nlohmann::json payload) const
@@ -217,6 +225,10 @@ void BuiltApplication::run() &&
     for (auto const& window : m_app.windows())
         if (auto* native = gtk::native_window(window))
             gtk_widget_destroy(GTK_WIDGET(native));
+    if (state->restart_requested) {
+        if (auto started = start_executable_again(); !started)
+            std::fprintf(stderr, "cannot restart: %s\n", started.error().c_str());
+    }
     std::fflush(stdout);
     std::exit(state->exit_code);
 }

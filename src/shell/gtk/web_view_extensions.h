@@ -14,4 +14,8 @@ namespace shell::gtk {
 // flag. Messages become shell::CommandMessage and go to Application::dispatch_command.
 void install_bridge(Application const& app, Window const& window, WebKitUserContentManager* content);
 
+// Keeps the view on the program's own page origin: a navigation anywhere else and every
+// request for a new window are ignored, so whatever calls the bridge is the program's page.
+void confine_to_page_origin(WebKitWebView* view);
+
 } // namespace shell::gtk

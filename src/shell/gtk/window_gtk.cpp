@@ -173,6 +173,7 @@ Result<Window> create_window(Application const& app, kelvo::WindowSettings const
     gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(state->web_view));
 
     Window window(state);
+    confine_to_page_origin(state->web_view);
     install_bridge(app, window, content);
     test_hooks::web_view_created(content);
 

@@ -1,19 +1,25 @@
 #include "shell/sets/core_command_sets.h"
 
 #include "shell/sets/event_set.h"
+#include "shell/sets/set_commands.h"
+#include "shell/sets/window_set.h"
 
 namespace shell {
 
-// FIXME: each entry is replaced by its set's factory as the set is written; until then its
-// commands answer "not found".
 std::vector<CommandSet> core_command_sets()
 {
     std::vector<CommandSet> sets;
-    for (char const* name : {"app", "event", "image", "menu", "path", "resource", "tray", "webview", "window"}) {
-        if (std::string_view(name) == "event")
+    for (auto id : {CommandSetId::Application, CommandSetId::Event, CommandSetId::Image,
+                    CommandSetId::Menu, CommandSetId::Path, CommandSetId::Resource,
+                    CommandSetId::Tray, CommandSetId::WebView, CommandSetId::Window}) {
+        if (id == CommandSetId::Event)
             sets.push_back(event_command_set());
+        else if (id == CommandSetId::Window)
+            sets.push_back(window_command_set());
         else
-            sets.push_back(CommandSet{name, nullptr});
+            // Granted to the page but not carried by this shell: a clear refusal, never a
+            // pretended success.
+            sets.push_back(unsupported_command_set(id));
     }
     return sets;
 }

@@ -1,0 +1,68 @@
+#include "shell/sets/fs_set.h"
+
+#include "shell/core/atomic_file.h"
+#include "shell/core/command_args.h"
+#include "shell/sets/file_scope_state.h"
+#include "shell/sets/set_commands.h"
+
+#include <exception>
+#include <string_view>
+#include <thread>
+
+namespace shell {
+
+namespace {
+
+void write_file(CommandMessage& message)
+{
+    if (!message.has_bytes())
+        return message.reply_error(invalid_args_text(
+            message.command(), "bytes", "the file's contents must be sent as raw bytes"));
+    auto headers = message.args();
+    if (!headers)
+        return message.reply_error(headers.error());
+    auto path = read_string_arg(*headers, message.command(), "path");
+    if (!path)
+        return message.reply_error(path.error());
+    if (auto allowed = file_scope_of(message.app()).check(*path); !allowed)
+        return message.reply_error(allowed.error());
+
+    // The message's bytes never change after it was made, so the worker may read them while
+    // the main thread goes on; only the answer goes back to the main thread.
+    auto app = message.app();
+    try {
+        std::thread([app, message, path = *path]() mutable {
+            auto const& bytes = message.bytes();
+            auto written = replace_file_contents(
+                path, std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
+            app.post_to_main([message = std::move(message), written = std::move(written)] {
+                if (written)
+                    message.reply(nullptr);
+                else
+                    message.reply_error(written.error());
+            });
+        }).detach();
+    } catch (std::exception const& e) {
+        message.reply_error("cannot start writing " + *path + ": " + e.what());
+    }
+}
+
+bool handle(CommandMessage& message)
+{
+    auto command = command_of(message, CommandSetId::FileSystem);
+    if (!command)
+        return false;
+    if (*command != Command::FsWriteFile)
+        return reply_not_supported(message);
+    write_file(message);
+    return true;
+}
+
+} // namespace
+
+CommandSet fs_command_set()
+{
+    return CommandSet{std::string(command_set_info(CommandSetId::FileSystem).name), handle};
+}
+
+} // namespace shell
