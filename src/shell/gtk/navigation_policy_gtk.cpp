@@ -2,6 +2,8 @@
 
 #include "shell/core/page_origin.h"
 
+#include <string_view>
+
 namespace shell::gtk {
 
 namespace {
@@ -16,7 +18,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
             webkit_navigation_policy_decision_get_navigation_action(navigation);
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         char const* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-        if (uri && is_page_url(uri))
+        // WebKit asks the same for sub-frames, and cannot tell them apart here; "about:" is
+        // what a frame of the page's own making (srcdoc, blank) loads, and a main frame that
+        // went there would show an empty document, whose messages the bridge refuses.
+        if (uri && (is_page_url(uri) || std::string_view(uri).starts_with("about:")))
             return FALSE;  // WebKit's own handling: load it
         webkit_policy_decision_ignore(decision);
         return TRUE;
