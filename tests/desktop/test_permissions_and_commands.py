@@ -4,6 +4,9 @@ dialog that opens exactly one path to the file write, and the page kept on its o
 
 import http.server
 import json
+import os
+import signal
+import subprocess
 import threading
 
 import pytest
@@ -241,3 +244,52 @@ def test_links_elsewhere_and_new_windows_do_nothing(page, display, elsewhere):
     assert page.probe.eval("return location.href").startswith("kelvo://app/")
     assert elsewhere.requests == []
     assert harness.visible_windows(display, page.pid) == [page.main]
+
+
+# ---- restart ---------------------------------------------------------------------------------
+
+def programs_with_home(display, home):
+    """Pids of the programs whose window is mapped on the display and that run with this HOME."""
+    found = set()
+    listed = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
+                            env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
+    for window in listed.stdout.split():
+        pid = int(x11(display, "xdotool", "getwindowpid", str(window)))
+        try:
+            environ = open(f"/proc/{pid}/environ", "rb").read().split(b"\0")
+        except OSError:
+            continue
+        if f"HOME={home}".encode() in environ:
+            found.add(pid)
+    return found
+
+
+def has_ended(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+def test_restart_app_starts_the_program_again_and_ends_this_one(page, display):
+    old = page.pid
+    # Called after the probe's own answer is out, which the ending process would cut short.
+    page.probe.eval("setTimeout(() => window.__KELVO_SHELL__.invoke('kv/process/restart', {}), 0);"
+                    " return true")
+    assert page.wait_exit(timeout=15) == 0
+    new = None
+    try:
+        new = wait_until(lambda: (programs_with_home(display, page.home) - {old}) or None,
+                         timeout=20, what="the restarted program's window").pop()
+        probe = harness.Probe(page.socket_path)
+        try:
+            assert probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the new bridge")
+        finally:
+            probe.close()
+    finally:
+        # Not a child of the test: stop it by its pid and wait until it has gone.
+        if new is not None:
+            os.kill(new, signal.SIGTERM)
+            wait_until(lambda: has_ended(new), timeout=10,
+                       what="the restarted program to end")
