@@ -8,9 +8,11 @@ function isPasswordChange(config) {
   return config?.method?.toLowerCase() === 'put' && config?.url === paths.myPassword();
 }
 
+// Routes match without regard to letter case, so "/LOGIN" shows the login screen too and must
+// not end the session on a refused sign-in.
 export function endsSessionOn(error, currentPath) {
   if (error?.response?.status !== 401) return false;
-  if (typeof currentPath === 'string' && currentPath.startsWith('/login')) return false;
+  if (typeof currentPath === 'string' && currentPath.toLowerCase().startsWith('/login')) return false;
   return !isPasswordChange(error.config);
 }
 

@@ -13,6 +13,7 @@ describe('the 401 rule', () => {
     ['401 to the profile update on settings', answered(401, 'put', '/api/me'), '/settings', true],
     ['401 on the login screen', answered(401, 'post', '/api/auth/login'), '/login', false],
     ['401 below the login path', answered(401, 'get', '/api/me/rooms'), '/login/again', false],
+    ['401 on the login path in capitals', answered(401, 'post', '/api/auth/login'), '/LOGIN', false],
     ['401 to the password change', answered(401, 'put', '/api/me/password'), '/settings', false],
     ['401 to another method on the password path', answered(401, 'get', '/api/me/password'), '/settings', true],
     ['403 elsewhere', answered(403, 'get', '/api/me/rooms/9/members'), '/rooms', false],
