@@ -3,6 +3,7 @@
 #include "shell/command_message.h"
 #include "shell/core/command_args.h"
 #include "shell/core/event_listeners.h"
+#include "shell/sets/set_commands.h"
 
 #include <glib.h>
 
@@ -124,22 +125,28 @@ void emit(CommandMessage& message, nlohmann::json const& args, bool to_target)
 
 bool handle(CommandMessage& message)
 {
-    auto const& name = message.command();
-    auto const command = std::string_view(name).substr(name.rfind('/') + 1);
-    if (command != "listen" && command != "unlisten" && command != "broadcast"
-        && command != "deliver_to")
+    auto command = command_of(message, CommandSetId::Event);
+    if (!command)
         return false;
     auto args = message.args();
     if (!args) {
         message.reply_error(args.error());
         return true;
     }
-    if (command == "listen")
+    switch (*command) {
+    case Command::EventListen:
         listen(message, *args);
-    else if (command == "unlisten")
+        break;
+    case Command::EventUnlisten:
         unlisten(message, *args);
-    else
-        emit(message, *args, command == "deliver_to");
+        break;
+    case Command::EventEmitAll:
+    case Command::EventEmitTo:
+        emit(message, *args, *command == Command::EventEmitTo);
+        break;
+    default:
+        return false;
+    }
     return true;
 }
 
