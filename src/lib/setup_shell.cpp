@@ -22,8 +22,8 @@ shell::Result<void> setup_shell(shell::Application& app)
     auto unread = make_unread_icon(normal);
     (void)app.manage(TrayIconPair{normal, std::move(unread)});
 
-    shell::MenuSpec menu{{shell::MenuItemSpec{kQuitItem, "종료", true, std::nullopt}}};
-    auto tray = app.build_tray(shell::TrayIconSpec{kMainLabel, std::move(normal), std::move(menu),
+    shell::MenuOptions menu{{shell::MenuItemOptions{kQuitItem, "종료", true, std::nullopt}}};
+    auto tray = app.build_tray(shell::TrayIconOptions{kMainLabel, std::move(normal), std::move(menu),
                                                    on_tray_menu_event, on_tray_icon_event});
     if (!tray)
         return tray.failure();

@@ -76,7 +76,7 @@ public:
     void dispatch_command(CommandMessage& message) const;
 
     // Tray icons, kept by the application until it ends (realised by gtk/tray_gtk.cpp).
-    Result<TrayIcon> build_tray(TrayIconSpec spec) const;
+    Result<TrayIcon> build_tray(TrayIconOptions options) const;
     std::optional<TrayIcon> tray_by_id(std::string_view id) const;
 
     // For the backend's glue only.

@@ -28,7 +28,7 @@ struct TrayEvent {
     struct Rect { double x = 0, y = 0, width = 0, height = 0; } icon_rect;
 };
 
-struct MenuItemSpec {
+struct MenuItemOptions {
     std::string id;
     std::string text;
     bool enabled = true;
@@ -36,18 +36,18 @@ struct MenuItemSpec {
 };
 
 // A menu built from its items; each activation reports the item's id.
-struct MenuSpec {
-    std::vector<MenuItemSpec> items;
+struct MenuOptions {
+    std::vector<MenuItemOptions> items;
 };
 
 class TrayIcon;
 using TrayMenuHandler = std::function<void(Application&, std::string const& item_id)>;
 using TrayIconHandler = std::function<void(TrayIcon&, TrayEvent const&)>;
 
-struct TrayIconSpec {
+struct TrayIconOptions {
     std::string id;
     RgbaImage image;
-    std::optional<MenuSpec> menu;
+    std::optional<MenuOptions> menu;
     TrayMenuHandler on_menu;
     TrayIconHandler on_event;
 };

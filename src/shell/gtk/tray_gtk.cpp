@@ -162,19 +162,19 @@ void on_item_activate(GtkMenuItem* item, gpointer data)
     }
 }
 
-Result<GtkWidget*> build_menu(MenuSpec const& spec, TrayState& state)
+Result<GtkWidget*> build_menu(MenuOptions const& options, TrayState& state)
 {
     GtkWidget* menu = gtk_menu_new();
     g_object_ref_sink(menu);
-    for (auto const& item_spec : spec.items) {
-        if (item_spec.id.empty()) {
+    for (auto const& entry : options.items) {
+        if (entry.id.empty()) {
             gtk_widget_destroy(menu);
             g_object_unref(menu);
             return Failure{"a tray menu item needs an id"};
         }
-        GtkWidget* item = gtk_menu_item_new_with_label(item_spec.text.c_str());
-        gtk_widget_set_sensitive(item, item_spec.enabled);
-        g_object_set_data_full(G_OBJECT(item), "kelvo-item-id", g_strdup(item_spec.id.c_str()),
+        GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
+        gtk_widget_set_sensitive(item, entry.enabled);
+        g_object_set_data_full(G_OBJECT(item), "kelvo-item-id", g_strdup(entry.id.c_str()),
                                g_free);
         g_signal_connect(item, "activate", G_CALLBACK(on_item_activate), &state);
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
@@ -185,25 +185,25 @@ Result<GtkWidget*> build_menu(MenuSpec const& spec, TrayState& state)
 
 } // namespace
 
-Result<TrayIcon> Application::build_tray(TrayIconSpec spec) const
+Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
 {
-    if (spec.id.empty())
+    if (options.id.empty())
         return Failure{"a tray icon needs an id"};
-    if (m_state->trays.contains(spec.id))
-        return Failure{"a tray icon " + spec.id + " exists already"};
-    auto pixbuf = pixbuf_of(spec.image);
+    if (m_state->trays.contains(options.id))
+        return Failure{"a tray icon " + options.id + " exists already"};
+    auto pixbuf = pixbuf_of(options.image);
     if (!pixbuf)
         return pixbuf.failure();
     g_autoptr(GdkPixbuf) image = pixbuf.value();
 
     auto state = std::make_shared<TrayState>();
-    state->id = spec.id;
+    state->id = options.id;
     state->app = m_state;
-    state->on_menu = std::move(spec.on_menu);
-    state->on_event = std::move(spec.on_event);
+    state->on_menu = std::move(options.on_menu);
+    state->on_event = std::move(options.on_event);
     state->clicks = TrayClickInterpreter(double_click_time());
-    if (spec.menu) {
-        auto menu = build_menu(*spec.menu, *state);
+    if (options.menu) {
+        auto menu = build_menu(*options.menu, *state);
         if (!menu)
             return menu.failure();
         state->menu = menu.value();
