@@ -3,6 +3,7 @@
 import pytest
 
 import kelvo_harness as harness
+from dev_server import DevServer
 from notification_server import NotificationServer
 
 
@@ -70,3 +71,10 @@ def notification_server(session_bus):
     yield start
     for server in started:
         server.stop()
+
+
+@pytest.fixture
+def dev_server():
+    server = DevServer()
+    yield server
+    server.stop()

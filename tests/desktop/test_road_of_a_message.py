@@ -2,14 +2,9 @@
 development server, a tray host and a fake notification server; another user writes while
 window main is hidden, and the user comes back through the desktop notification."""
 
-import json
 import os
 import subprocess
-import urllib.request
 
-import pytest
-
-import kelvo_harness as harness
 from kelvo_harness import wait_until
 from window_tools import Windows, red_pixels
 
@@ -17,39 +12,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 READER = "minji@kelvo.test"   # 김민지, the user of the program
 WRITER = "junho@kelvo.test"   # 이준호, writing from elsewhere
 ROOM = 1                      # 개발팀, which both belong to
-
-
-class DevServer:
-    def __init__(self):
-        self.process = subprocess.Popen(
-            ["node", os.path.join(harness.REPO, "devserver", "src", "main.js"), "--host",
-             "127.0.0.1", "--port", "0", "--test-controls"],
-            env=dict(os.environ, KELVO_DEVSERVER_EXIT_WITH_STDIN="1"),
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        line = self.process.stdout.readline()
-        if not line:
-            harness.stop_process(self.process)
-            raise RuntimeError("the development server did not start")
-        self.url = json.loads(line)["url"]
-
-    def control(self, path, body=None):
-        request = urllib.request.Request(
-            f"{self.url}/__test/{path}", method="POST" if body is not None else "GET",
-            data=json.dumps(body).encode() if body is not None else None,
-            headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(request, timeout=10) as answer:
-            return json.loads(answer.read() or b"{}")
-
-    def stop(self):
-        self.process.stdin.close()
-        harness.stop_process(self.process)
-
-
-@pytest.fixture
-def dev_server():
-    server = DevServer()
-    yield server
-    server.stop()
 
 
 def publish(server, email, token, room, text):
@@ -60,18 +22,11 @@ def publish(server, email, token, room, text):
 def test_a_message_while_hidden_notifies_and_the_click_opens_its_room(
         display, tray_host, launch, notification_server, dev_server):
     notifications = notification_server()
-    endpoints = json.dumps({"defaultServerUrl": dev_server.url, "directoryUrl": dev_server.url})
-    app = launch(env={"KELVO_PROBE_ENDPOINTS": endpoints})
+    app = launch(env=dev_server.probe_env())
     windows = Windows(display, app)
 
     # Signed in as the page itself would leave it after a sign-in.
-    session = dev_server.control("tokens", {"email": READER})
-    app.probe.wait_for("return location.href.startsWith('kelvo://app/')", what="the page")
-    app.probe.eval(
-        f"localStorage.setItem('accessToken', {json.dumps(session['accessToken'])});"
-        f"localStorage.setItem('user', {json.dumps(json.dumps(session['user']))});"
-        f"localStorage.setItem('serverUrl', {json.dumps(dev_server.url)});"
-        "location.assign('/'); return true")
+    dev_server.sign_in(app, READER, "/")
     wait_until(lambda: any(
         event["type"] == "subscribe" and event["clientId"].startswith("notify-")
         and any(s["topic"] == f"rooms/{ROOM}/chat" for s in event["subscriptions"])

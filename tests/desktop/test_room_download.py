@@ -9,7 +9,6 @@ import pytest
 
 import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
-from test_road_of_a_message import DevServer
 
 READER = "minji@kelvo.test"
 WRITER = "junho@kelvo.test"
@@ -21,29 +20,15 @@ DATA = bytes(range(256)) + "보고서 본문\r\n".encode() + b"\x00end"
 
 
 @pytest.fixture
-def dev_server():
-    server = DevServer()
-    yield server
-    server.stop()
-
-
-@pytest.fixture
 def room(display, launch, dev_server):
     dev_server.control(f"rooms/{ROOM}/messages", {
         "from": WRITER, "minutesAgo": 1,
         "file": {"name": NAME, "contentType": "application/octet-stream",
                  "base64": base64.b64encode(DATA).decode()}})
-    endpoints = json.dumps({"defaultServerUrl": dev_server.url, "directoryUrl": dev_server.url})
-    app = launch(env={"KELVO_PROBE_ENDPOINTS": endpoints})
+    app = launch(env=dev_server.probe_env())
     app.main = wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
                           what="window main to be mapped")[0]
-    session = dev_server.control("tokens", {"email": READER})
-    app.probe.wait_for("return location.href.startsWith('kelvo://app/')", what="the page")
-    app.probe.eval(
-        f"localStorage.setItem('accessToken', {json.dumps(session['accessToken'])});"
-        f"localStorage.setItem('user', {json.dumps(json.dumps(session['user']))});"
-        f"localStorage.setItem('serverUrl', {json.dumps(dev_server.url)});"
-        f"location.assign('/rooms/{ROOM}'); return true")
+    dev_server.sign_in(app, READER, f"/rooms/{ROOM}")
     app.probe.wait_for(f"return Boolean({BUBBLE})", timeout=20, what="the file's bubble")
     return app
 
