@@ -2,6 +2,7 @@
 
 #include "shell/core/page_origin.h"
 #include "shell/gtk/application_gtk.h"
+#include "shell/gtk/gpu_facts_linux.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/web_view_extensions.h"
 
@@ -140,6 +141,10 @@ WebKitWebView* create_web_view(ApplicationState& app, kelvo::WindowSettings cons
     webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
     if (s.user_agent)
         webkit_settings_set_user_agent(settings, s.user_agent->c_str());
+    // The GPU does not change while the program runs: asked once, for the first web view.
+    static Acceleration const acceleration = choose_acceleration(gtk::probe_gpu());
+    if (acceleration == Acceleration::Off)
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context,
                                               "user-content-manager", content, "settings", settings,
                                               nullptr));
