@@ -1,5 +1,6 @@
 #include "config/permission_table.h"
 
+#include "config/manifests/manifest_map.h"
 #include "shell/core/command_catalogue.h"
 
 #include <stdexcept>
@@ -157,8 +158,7 @@ shell::PermissionEntry main_window_entry()
 PermissionTable build_permission_table()
 {
     PermissionTable table;
-    // FIXME: the manifest map stays empty until the command sets' manifests are written; the
-    // bridge's decision does not read it.
+    table.manifests = build_manifest_map();
     auto const entry = main_window_entry();
     for (auto const& grant : kMainWindowGrants)
         table.resolved_grants.emplace(shell::command_identifier(grant.command),
