@@ -31,30 +31,32 @@ constexpr Companions kCompanions[] = {
 
 // Rules that allow a family of commands at once, each list in its stored order.
 constexpr Command kAllReads[] = {
-    C::FsListFolder, C::FsReadFile,   C::FsRead,         C::FsOpen,         C::FsReadTextFile,
-    C::FsLinesBegin, C::FsLinesNext,  C::FsSeek,         C::FsStatus,       C::FsStatusOfLink,
-    C::FsStatusOfOpen, C::FsExists,   C::FsWatch,        C::FsUnwatch,
+    C::FsListFolder, C::FsReadFile, C::FsRead, C::FsOpen, C::FsReadTextFile, C::FsLinesBegin,
+    C::FsLinesNext, C::FsSeek, C::FsStatus, C::FsStatusOfLink, C::FsStatusOfOpen, C::FsExists,
+    C::FsWatch, C::FsUnwatch,
 };
-constexpr Command kFolderReads[] = {C::FsListFolder, C::FsStatus, C::FsStatusOfLink,
-                                    C::FsStatusOfOpen, C::FsExists};
+constexpr Command kFolderReads[] = {
+    C::FsListFolder, C::FsStatus, C::FsStatusOfLink, C::FsStatusOfOpen, C::FsExists,
+};
 constexpr Command kFileReads[] = {
-    C::FsReadFile, C::FsRead,         C::FsOpen,       C::FsReadTextFile, C::FsLinesBegin,
-    C::FsLinesNext, C::FsSeek,        C::FsStatus,     C::FsStatusOfLink, C::FsStatusOfOpen,
-    C::FsExists,
+    C::FsReadFile, C::FsRead, C::FsOpen, C::FsReadTextFile, C::FsLinesBegin, C::FsLinesNext,
+    C::FsSeek, C::FsStatus, C::FsStatusOfLink, C::FsStatusOfOpen, C::FsExists,
 };
-constexpr Command kMetadata[] = {C::FsListFolder,   C::FsStatus, C::FsStatusOfLink,
-                                 C::FsStatusOfOpen, C::FsExists, C::FsSize};
+constexpr Command kMetadata[] = {
+    C::FsListFolder, C::FsStatus, C::FsStatusOfLink, C::FsStatusOfOpen, C::FsExists, C::FsSize,
+};
 constexpr Command kAllWrites[] = {
-    C::FsMakeFolder, C::FsCreate,        C::FsCopy,  C::FsRemove,    C::FsRename,
-    C::FsTruncate,   C::FsTruncateOpen,  C::FsWrite, C::FsWriteFile, C::FsWriteTextFile,
-};
-constexpr Command kFileWrites[] = {
-    C::FsCreate,       C::FsCopy,  C::FsRemove,    C::FsRename,      C::FsTruncate,
+    C::FsMakeFolder, C::FsCreate, C::FsCopy, C::FsRemove, C::FsRename, C::FsTruncate,
     C::FsTruncateOpen, C::FsWrite, C::FsWriteFile, C::FsWriteTextFile,
 };
+constexpr Command kFileWrites[] = {
+    C::FsCreate, C::FsCopy, C::FsRemove, C::FsRename, C::FsTruncate, C::FsTruncateOpen, C::FsWrite,
+    C::FsWriteFile, C::FsWriteTextFile,
+};
 constexpr Command kAppFoldersCreate[] = {C::FsMakeFolder};
-constexpr Command kAppFoldersDeepReads[] = {C::FsListFolder,   C::FsReadFile,  C::FsReadTextFile,
-                                            C::FsLinesBegin,   C::FsLinesNext, C::FsExists};
+constexpr Command kAppFoldersDeepReads[] = {
+    C::FsListFolder, C::FsReadFile, C::FsReadTextFile, C::FsLinesBegin, C::FsLinesNext, C::FsExists,
+};
 
 struct Bundle {
     FsBundleRule rule;
