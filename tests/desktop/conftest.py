@@ -5,6 +5,7 @@ import pytest
 import kelvo_harness as harness
 from dev_server import DevServer
 from notification_server import NotificationServer
+from status_notifier_host import StatusNotifierHost
 
 
 @pytest.fixture(scope="session")
@@ -78,3 +79,20 @@ def dev_server():
     server = DevServer()
     yield server
     server.stop()
+
+
+@pytest.fixture
+def status_notifier_host(session_bus):
+    """A fake status notifier watcher with its host on the test's session bus:
+    status_notifier_host(*options) starts it (options "--no-host", "--refuse"); .stop() ends it
+    early, as a panel that quits; stopped when the test ends."""
+    started = []
+
+    def start(*options):
+        host = StatusNotifierHost(session_bus, *options)
+        started.append(host)
+        return host
+
+    yield start
+    for host in started:
+        host.stop()
