@@ -6,6 +6,11 @@
 #include "shell/gtk/tray_sni_names.h"
 #include "shell/tray_presence.h"
 
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 #include <utility>
 
 // Each tray icon lives in the desktop's status notifier host when a watcher with a registered
@@ -101,12 +106,31 @@ gtk::TrayBackendEvents events_for(TrayState& state)
     };
 }
 
+// Where no tray can exist (a Wayland session without a status notifier host): the icon waits,
+// unseen, for a host to appear.
+struct NoTray final : gtk::TrayBackend {
+    Result<void> set_image(RgbaImage const&) override { return {}; }
+    bool shown() const override { return false; }
+};
+
+bool xembed_possible()
+{
+#ifdef GDK_WINDOWING_X11
+    return GDK_IS_X11_DISPLAY(gdk_display_get_default());
+#else
+    return false;
+#endif
+}
+
 Result<std::unique_ptr<gtk::TrayBackend>> make_backend(TrayState& state, TrayKind kind)
 {
     if (kind == TrayKind::StatusNotifier)
         return gtk::make_status_notifier_tray(state.bus.get(),
                                               {state.item_id, state.image, state.menu},
                                               events_for(state));
+    // The XEmbed tray is an X11 protocol; elsewhere GtkStatusIcon only complains.
+    if (!xembed_possible())
+        return std::unique_ptr<gtk::TrayBackend>(std::make_unique<NoTray>());
     return gtk::make_xembed_tray(state.image, state.menu, events_for(state));
 }
 
