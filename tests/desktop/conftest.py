@@ -25,6 +25,15 @@ def display():
 
 
 @pytest.fixture
+def wayland_display():
+    """A headless Wayland compositor for one test; launch the program on it with
+    display=None and env={"WAYLAND_DISPLAY": wayland_display.path, "GDK_BACKEND": "wayland"}."""
+    compositor = harness.WaylandDisplay()
+    yield compositor
+    compositor.stop()
+
+
+@pytest.fixture
 def session_bus():
     """A private session bus for one test."""
     bus = harness.SessionBus()

@@ -149,3 +149,23 @@ def test_the_icon_moves_with_the_watcher_and_its_host(display, tray_host, status
     windows.wait_hidden()
     windows.click_tray(1, repeat=2)
     windows.wait_shown_and_focused()
+
+
+def test_under_wayland_the_icon_waits_for_a_host_and_quits_from_its_menu(
+        wayland_display, status_notifier_host, launch):
+    app = launch(display=None, env={"WAYLAND_DISPLAY": wayland_display.path, "GDK_BACKEND": "wayland"})
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    assert invoke(app, "kv/window/is_visible") is True
+    assert invoke(app, "flag_unread") is None
+
+    # No XEmbed tray exists here; the icon appears once a panel does, with the unread image.
+    host = status_notifier_host()
+    item = host.wait_for_item()
+    width, height, unread = host.pixmap(item)
+    assert all(pixel(unread, width, x, y) == DISC for x, y in disc(width, height))
+    host.activate(item)
+    assert invoke(app, "kv/window/is_visible") is True
+    host.click_menu_item(item, "종료")
+    assert app.wait_exit(timeout=15) == 0
+    # GtkStatusIcon, an X11 thing, was never made here: it fails its checks on Wayland.
+    assert "Gtk-CRITICAL" not in app.stderr()
