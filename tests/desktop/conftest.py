@@ -6,6 +6,7 @@ import kelvo_harness as harness
 from dev_server import DevServer
 from notification_server import NotificationServer
 from status_notifier_host import StatusNotifierHost
+from xfce_panel import XfcePanel
 
 
 @pytest.fixture(scope="session")
@@ -65,6 +66,15 @@ def launch(program, display, session_bus, tmp_path):
     yield start
     for app in started:
         app.stop()
+
+
+@pytest.fixture
+def xfce_panel(display, session_bus, tmp_path):
+    """Xfce's panel with its status tray plugin (a real status notifier host) on the display,
+    ready once its host has registered."""
+    panel = XfcePanel(tmp_path, display, session_bus)
+    yield panel
+    panel.stop()
 
 
 @pytest.fixture
