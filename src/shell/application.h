@@ -75,7 +75,7 @@ public:
     // permission check, anything else to the application's command handler. For the bridge.
     void dispatch_command(CommandMessage& message) const;
 
-    // Tray icons, kept by the application until it ends (realised by gtk/tray_gtk.cpp).
+    // Tray icons, kept by the application until it ends (realised by gtk/tray_chooser_gtk.cpp).
     Result<TrayIcon> build_tray(TrayIconOptions options) const;
     std::optional<TrayIcon> tray_by_id(std::string_view id) const;
 

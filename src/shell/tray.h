@@ -1,7 +1,8 @@
 #pragma once
 
 // The tray icon and its menu. Declared here so that handlers can be written against them;
-// the backend (gtk/tray_gtk.cpp) realises them with GtkStatusIcon.
+// the Linux backend shows them as a status notifier item where the desktop hosts one, else in
+// the XEmbed tray (gtk/tray_chooser_gtk.cpp picks).
 
 #include "shell/core/result.h"
 #include "shell/rgba_image.h"

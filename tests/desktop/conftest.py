@@ -5,6 +5,8 @@ import pytest
 import kelvo_harness as harness
 from dev_server import DevServer
 from notification_server import NotificationServer
+from status_notifier_host import StatusNotifierHost
+from xfce_panel import XfcePanel
 
 
 @pytest.fixture(scope="session")
@@ -21,6 +23,15 @@ def display():
     xvfb = harness.Display()
     yield xvfb
     xvfb.stop()
+
+
+@pytest.fixture
+def wayland_display():
+    """A headless Wayland compositor for one test; launch the program on it with
+    display=None and env={"WAYLAND_DISPLAY": wayland_display.path, "GDK_BACKEND": "wayland"}."""
+    compositor = harness.WaylandDisplay()
+    yield compositor
+    compositor.stop()
 
 
 @pytest.fixture
@@ -58,6 +69,15 @@ def launch(program, display, session_bus, tmp_path):
 
 
 @pytest.fixture
+def xfce_panel(display, session_bus, tmp_path):
+    """Xfce's panel with its status tray plugin (a real status notifier host) on the display,
+    ready once its host has registered."""
+    panel = XfcePanel(tmp_path, display, session_bus)
+    yield panel
+    panel.stop()
+
+
+@pytest.fixture
 def notification_server(session_bus):
     """A fake notification server on the test's session bus: notification_server(*options)
     starts it (options: "--body-markup", "--hang"); stopped when the test ends."""
@@ -78,3 +98,20 @@ def dev_server():
     server = DevServer()
     yield server
     server.stop()
+
+
+@pytest.fixture
+def status_notifier_host(session_bus):
+    """A fake status notifier watcher with its host on the test's session bus:
+    status_notifier_host(*options) starts it (options "--no-host", "--refuse"); .stop() ends it
+    early, as a panel that quits; stopped when the test ends."""
+    started = []
+
+    def start(*options):
+        host = StatusNotifierHost(session_bus, *options)
+        started.append(host)
+        return host
+
+    yield start
+    for host in started:
+        host.stop()

@@ -4,9 +4,11 @@ by its fixture, also when a test fails."""
 
 import json
 import os
+import shutil
 import signal
 import socket
 import subprocess
+import tempfile
 import time
 from pathlib import Path
 
@@ -67,6 +69,30 @@ class Display:
 
     def stop(self):
         stop_process(self.process)
+
+
+class WaylandDisplay:
+    """weston's headless backend: a Wayland compositor without a screen or input devices.
+    `.path` is the absolute path of its socket, for WAYLAND_DISPLAY."""
+
+    def __init__(self):
+        self.runtime = Path(tempfile.mkdtemp(prefix="kelvo-wayland-"))
+        os.chmod(self.runtime, 0o700)
+        self.path = str(self.runtime / "wayland-kelvo")
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=wayland-kelvo", "--idle-time=0"],
+            env=dict(os.environ, XDG_RUNTIME_DIR=str(self.runtime)),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: self.process.poll() is None and Path(self.path).is_socket(),
+                       timeout=10, what="weston's socket")
+        except TimeoutError:
+            self.stop()
+            raise
+
+    def stop(self):
+        stop_process(self.process)
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class SessionBus:

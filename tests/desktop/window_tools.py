@@ -22,11 +22,17 @@ def _geometry(display, window):
 class Windows:
     """The windows of one running program on a display."""
 
-    def __init__(self, display, app):
+    def __init__(self, display, app, tray=True):
+        """tray=False: the icon is not looked for in an XEmbed tray (a status notifier host
+        shows it, or none)."""
         self.display = display
         self.app = app
         self.main = wait_until(self._find_main, timeout=15, what="window main to be mapped")
-        self.tray = wait_until(self._find_tray, timeout=15, what="the tray icon to be embedded")
+        self.tray = wait_until(self._find_tray, timeout=15, what="the tray icon to be embedded") if tray else None
+
+    def embedded_tray(self):
+        """The icon's window in the XEmbed tray now, or None."""
+        return self._find_tray()
 
     def _find_main(self):
         for window in harness.visible_windows(self.display, self.app.pid):

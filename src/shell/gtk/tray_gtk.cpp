@@ -1,6 +1,5 @@
 #include "shell/core/tray_clicks.h"
-#include "shell/gtk/application_gtk.h"
-#include "shell/tray_presence.h"
+#include "shell/gtk/tray_backend_gtk.h"
 
 #include <gtk/gtk.h>
 
@@ -11,20 +10,19 @@
 // deprecated in GTK 3 but has no replacement within GTK itself.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
-namespace shell {
+namespace shell::gtk {
 
-struct TrayState {
-    std::string id;
-    std::weak_ptr<ApplicationState> app;
+namespace {
+
+struct XembedTray final : TrayBackend {
     GtkStatusIcon* icon = nullptr;  // owned
     GtkWidget* menu = nullptr;      // owned (sunk)
-    TrayMenuHandler on_menu;
-    TrayIconHandler on_event;
+    TrayBackendEvents events;
     TrayClickInterpreter clicks{std::chrono::milliseconds(400)};
     guint menu_timer = 0;
     guint last_button = 0;
 
-    ~TrayState()
+    ~XembedTray() override
     {
         if (menu_timer)
             g_source_remove(menu_timer);
@@ -37,9 +35,12 @@ struct TrayState {
             g_object_unref(icon);
         }
     }
+
+    Result<void> set_image(RgbaImage const& image) override;
+    bool shown() const override { return icon && gtk_status_icon_is_embedded(icon); }
 };
 
-namespace {
+using TrayState = XembedTray;
 
 Result<GdkPixbuf*> pixbuf_of(RgbaImage const& image)
 {
@@ -73,20 +74,8 @@ std::optional<MouseButton> button_of(guint button)
 
 void deliver(TrayState& state, TrayEvent const& event)
 {
-    if (!state.on_event)
-        return;
-    auto self = state.app.lock();
-    if (!self)
-        return;
-    auto found = self->trays.find(state.id);
-    if (found == self->trays.end())
-        return;
-    TrayIcon icon(found->second);
-    try {
-        state.on_event(icon, event);
-    } catch (...) {
-        g_warning("the tray icon handler failed");
-    }
+    if (state.events.on_event)
+        state.events.on_event(event);
 }
 
 void pop_up_menu(TrayState& state)
@@ -151,15 +140,8 @@ void on_item_activate(GtkMenuItem* item, gpointer data)
 {
     auto& state = *static_cast<TrayState*>(data);
     auto const* id = static_cast<char const*>(g_object_get_data(G_OBJECT(item), "kelvo-item-id"));
-    auto self = state.app.lock();
-    if (!self || !id || !state.on_menu)
-        return;
-    Application app(self);
-    try {
-        state.on_menu(app, id);
-    } catch (...) {
-        g_warning("the tray menu handler failed");
-    }
+    if (id && state.events.on_menu)
+        state.events.on_menu(id);
 }
 
 Result<GtkWidget*> build_menu(MenuOptions const& options, TrayState& state)
@@ -183,74 +165,43 @@ Result<GtkWidget*> build_menu(MenuOptions const& options, TrayState& state)
     return menu;
 }
 
-} // namespace
-
-Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
-{
-    if (options.id.empty())
-        return Failure{"a tray icon needs an id"};
-    if (m_state->trays.contains(options.id))
-        return Failure{"a tray icon " + options.id + " exists already"};
-    auto pixbuf = pixbuf_of(options.image);
-    if (!pixbuf)
-        return pixbuf.failure();
-    g_autoptr(GdkPixbuf) image = pixbuf.value();
-
-    auto state = std::make_shared<TrayState>();
-    state->id = options.id;
-    state->app = m_state;
-    state->on_menu = std::move(options.on_menu);
-    state->on_event = std::move(options.on_event);
-    state->clicks = TrayClickInterpreter(double_click_time());
-    if (options.menu) {
-        auto menu = build_menu(*options.menu, *state);
-        if (!menu)
-            return menu.failure();
-        state->menu = menu.value();
-    }
-    state->icon = gtk_status_icon_new_from_pixbuf(image);
-    g_signal_connect(state->icon, "button-press-event", G_CALLBACK(on_button), state.get());
-    g_signal_connect(state->icon, "button-release-event", G_CALLBACK(on_button), state.get());
-    gtk_status_icon_set_visible(state->icon, TRUE);
-    m_state->trays.emplace(state->id, state);
-    return TrayIcon(state);
-}
-
-std::optional<TrayIcon> Application::tray_by_id(std::string_view id) const
-{
-    auto found = m_state->trays.find(id);
-    if (found == m_state->trays.end())
-        return std::nullopt;
-    return TrayIcon(found->second);
-}
-
-std::string TrayIcon::id() const
-{
-    return m_state->id;
-}
-
-Result<void> TrayIcon::set_image(RgbaImage image) const
+Result<void> XembedTray::set_image(RgbaImage const& image)
 {
     auto pixbuf = pixbuf_of(image);
     if (!pixbuf)
         return pixbuf.failure();
     g_autoptr(GdkPixbuf) owned = pixbuf.value();
-    if (!m_state->icon)
-        return Failure{"tray icon " + m_state->id + " no longer exists"};
-    gtk_status_icon_set_from_pixbuf(m_state->icon, owned);
+    gtk_status_icon_set_from_pixbuf(icon, owned);
     return {};
 }
 
-Application TrayIcon::app() const
+} // namespace
+
+Result<std::unique_ptr<TrayBackend>> make_xembed_tray(RgbaImage const& image_in,
+                                                      std::optional<MenuOptions> const& menu,
+                                                      TrayBackendEvents events)
 {
-    return Application(m_state->app.lock());
+    auto pixbuf = pixbuf_of(image_in);
+    if (!pixbuf)
+        return pixbuf.failure();
+    g_autoptr(GdkPixbuf) image = pixbuf.value();
+
+    auto state = std::make_unique<XembedTray>();
+    state->events = std::move(events);
+    state->clicks = TrayClickInterpreter(double_click_time());
+    if (menu) {
+        auto built = build_menu(*menu, *state);
+        if (!built)
+            return built.failure();
+        state->menu = built.value();
+    }
+    state->icon = gtk_status_icon_new_from_pixbuf(image);
+    g_signal_connect(state->icon, "button-press-event", G_CALLBACK(on_button), state.get());
+    g_signal_connect(state->icon, "button-release-event", G_CALLBACK(on_button), state.get());
+    gtk_status_icon_set_visible(state->icon, TRUE);
+    return std::unique_ptr<TrayBackend>(std::move(state));
 }
 
-bool tray_is_shown(TrayIcon const& icon)
-{
-    return icon.state()->icon && gtk_status_icon_is_embedded(icon.state()->icon);
-}
-
-} // namespace shell
+} // namespace shell::gtk
 
 G_GNUC_END_IGNORE_DEPRECATIONS
