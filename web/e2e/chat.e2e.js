@@ -76,7 +76,7 @@ test('a cut socket shows connecting, then connected with one SUBSCRIBE for that 
   expect(ofAnn[1].subscriptions).toEqual([{ topic: 'rooms/1/chat', qos: 0 }]);
 });
 
-test('a text sent while the broker refuses connects arrives after the reconnect', async () => {
+test('a text sent while the broker refuses connects arrives after the reconnect, for its sender too', async () => {
   const ann = await openRoom(world, ANN, GENERAL);
   const bob = await openRoom(world, BOB, GENERAL);
   await world.server.control('mqtt/refuse', { ms: 60_000 });
@@ -92,18 +92,19 @@ test('a text sent while the broker refuses connects arrives after the reconnect'
   await world.server.control('mqtt/refuse', { ms: 0 });
   await waitForStatus(ann, '연결됨');
   await bubbles(bob, '기다렸다 보냄').waitFor();
+  await bubbles(ann, '기다렸다 보냄').waitFor();
   await waitForLog(world, (e) => e.type === 'subscribe' && e.clientId === closed[0] && e.seq > refusedAt);
   await barrier(bob, [ann, bob], '장벽 2');
   expect(await bubbles(bob, '기다렸다 보냄').count()).toBe(1);
+  expect(await bubbles(ann, '기다렸다 보냄').count()).toBe(1);
 
-  // The held text goes out right after the accepting CONNACK, before that connect's
-  // SUBSCRIBE, and only once.
+  // The held text goes out once that connect's SUBSCRIBE is answered, and only once.
   const ofAnn = (await mqttLog(world)).filter((e) => e.clientId === closed[0]);
   const accepted = ofAnn.findLastIndex((e) => e.type === 'connect' && e.returnCode === 0);
   expect(ofAnn.slice(accepted).map((e) => [e.type, e.payload])).toEqual([
     ['connect', undefined],
-    ['publish', '기다렸다 보냄'],
     ['subscribe', undefined],
+    ['publish', '기다렸다 보냄'],
   ]);
 });
 

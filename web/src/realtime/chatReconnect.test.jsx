@@ -35,7 +35,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-test('reconnects every 2,000 ms, resubscribes once per connect, sends held texts first', async () => {
+test('reconnects every 2,000 ms, subscribes once per connect, sends held texts once subscribed', async () => {
   const broker = fake.broker;
   const { result, unmount } = renderHook(() => useRoomChat(5, 'a@x.io', 'tok', history));
   await settle();
@@ -59,11 +59,13 @@ test('reconnects every 2,000 ms, resubscribes once per connect, sends held texts
   expect(broker.kinds()).toHaveLength(2);
   await advance(1);
   expect(result.current.connected).toBe(true);
+  await settle();
+  // The text waits for the SUBACK of this connect, so the server's echo reaches its sender.
   const afterReconnect = broker.packets.slice(2);
-  expect(afterReconnect.map((p) => p.cmd)).toEqual(['connect', 'publish', 'subscribe']);
-  expect(afterReconnect[1]).toMatchObject({ topic: 'rooms/5/chat', qos: 0, retain: false });
-  expect(afterReconnect[1].payload.toString()).toBe('while down');
-  expect(afterReconnect[2].subscriptions).toEqual([{ topic: 'rooms/5/chat', qos: 0 }]);
+  expect(afterReconnect.map((p) => p.cmd)).toEqual(['connect', 'subscribe', 'publish']);
+  expect(afterReconnect[1].subscriptions).toEqual([{ topic: 'rooms/5/chat', qos: 0 }]);
+  expect(afterReconnect[2]).toMatchObject({ topic: 'rooms/5/chat', qos: 0, retain: false });
+  expect(afterReconnect[2].payload.toString()).toBe('while down');
   expect(broker.packets[2].clientId).toBe(broker.packets[0].clientId);
 
   unmount();

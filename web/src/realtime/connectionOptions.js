@@ -1,7 +1,14 @@
-// What both of the page's MQTT connections share; they differ only in the client-id prefix and
-// the reconnect period.
+// What both of the page's MQTT connections share; they differ only in the client-id prefix, the
+// reconnect period and who renews the subscriptions after a reconnect.
 
-export const CHAT_CONNECTION = Object.freeze({ prefix: 'web-', reconnectPeriod: 2000 });
+// The chat connection subscribes its room itself on every connect, so that it learns when the
+// broker has confirmed the subscription (held texts wait for that); the client's own renewal
+// would confirm nothing to the page.
+export const CHAT_CONNECTION = Object.freeze({
+  prefix: 'web-',
+  reconnectPeriod: 2000,
+  subscribesItself: true,
+});
 export const NOTIFY_CONNECTION = Object.freeze({ prefix: 'notify-', reconnectPeriod: 3000 });
 
 // `kind` is one of the two above. The client id holds the opening time, so every connection
@@ -20,5 +27,6 @@ export function connectionOptions(kind, email, token, now = Date.now()) {
     // A refused connect (say, for an expired token) is retried like a lost one; the client
     // would otherwise give up for good.
     reconnectOnConnackError: true,
+    ...(kind.subscribesItself ? { resubscribe: false } : {}),
   };
 }

@@ -16,7 +16,8 @@ export function useRoomChat(roomId, email, token, history = NO_HISTORY) {
     setLive({ roomId, history, messages: [] });
   }
   const [connected, setConnected] = useState(false);
-  const clientRef = useRef(null);
+  // The current connection's way to send a text; nothing once the connection has ended.
+  const sendRef = useRef(null);
   // Lives as long as the screen stays mounted, across room changes, so ids in one list never
   // repeat; a new mount starts again at -1.
   const nextLocalIdRef = useRef(-1);
@@ -27,17 +28,37 @@ export function useRoomChat(roomId, email, token, history = NO_HISTORY) {
       getMqttUrl(),
       connectionOptions(CHAT_CONNECTION, email, token),
     );
-    clientRef.current = client;
+    const publish = (text) => client.publish(topic, text, { qos: 0, retain: false });
+    // Texts typed while the room is not subscribed on a live connect wait here. Sent before
+    // the broker has confirmed the subscription, the server's echo of a text would reach
+    // every member but its sender.
+    const held = [];
+    // The connect whose subscription is confirmed, or null; a later connect or a close
+    // makes an earlier confirmation worthless.
+    let liveConnect = null;
+    let subscribedConnect = null;
+    const send = (text) => {
+      if (subscribedConnect !== null && subscribedConnect === liveConnect) publish(text);
+      else held.push(text);
+    };
+    sendRef.current = send;
     // Only the current connection object may change the state: an ended connection's late
     // close or message must neither show "connecting" nor add another room's message.
-    const isCurrent = () => clientRef.current === client;
+    const isCurrent = () => sendRef.current === send;
 
     client.on('connect', () => {
       if (!isCurrent()) return;
+      const thisConnect = {};
+      liveConnect = thisConnect;
       setConnected(true);
-      client.subscribe(topic, { qos: 0 });
+      client.subscribe(topic, { qos: 0 }, (error) => {
+        if (error || !isCurrent() || liveConnect !== thisConnect) return;
+        subscribedConnect = thisConnect;
+        for (const text of held.splice(0)) publish(text);
+      });
     });
     client.on('close', () => {
+      liveConnect = null;
       if (isCurrent()) setConnected(false);
     });
     client.on('message', (_topic, payload) => {
@@ -56,20 +77,19 @@ export function useRoomChat(roomId, email, token, history = NO_HISTORY) {
     client.on('error', () => {});
 
     return () => {
-      clientRef.current = null;
+      // Texts still held go with the connection.
+      sendRef.current = null;
+      held.length = 0;
       setConnected(false);
       client.unsubscribe(topic);
       client.end(true);
     };
   }, [roomId, email, token]);
 
-  const sendMessage = useCallback(
-    (text) => {
-      // No local copy: the sender sees the text when the server's event for it comes back.
-      clientRef.current?.publish(roomTopic(roomId), text, { qos: 0, retain: false });
-    },
-    [roomId],
-  );
+  const sendMessage = useCallback((text) => {
+    // No local copy: the sender sees the text when the server's event for it comes back.
+    sendRef.current?.(text);
+  }, []);
 
   // A new list only when its content changes, so the screen's "scroll to the end" follows
   // messages, not every render.

@@ -47,6 +47,7 @@ describe('connection', () => {
       connectTimeout: 30000,
       reconnectPeriod: 2000,
       reconnectOnConnackError: true,
+      resubscribe: false,
     });
   });
 
@@ -158,13 +159,55 @@ describe('messages', () => {
 });
 
 describe('sendMessage', () => {
-  test('publishes the text unchanged, with no local copy', () => {
+  test('publishes the text unchanged on a subscribed connection, with no local copy', () => {
     const { result } = mount(base);
+    const client = fake.mqtt.last();
+    act(() => client.connect());
+    act(() => client.suback());
     act(() => result.current.sendMessage('  hi {"x":1} '));
-    expect(fake.mqtt.last().published).toEqual([
+    expect(client.published).toEqual([
       { topic: 'rooms/1/chat', payload: '  hi {"x":1} ', opts: { qos: 0, retain: false } },
     ]);
     expect(result.current.messages).toBe(history);
+  });
+
+  // The server's echo of a text reaches only connections subscribed when it arrives.
+  test.each([
+    ['before the first connect', []],
+    ['after a lost socket', ['connect', 'suback', 'close']],
+    ['after a refused subscription', ['connect', 'suback-refused']],
+  ])('a text sent %s is held until the room is subscribed again, then sent once', (_, steps) => {
+    const { result } = mount(base);
+    const client = fake.mqtt.last();
+    for (const step of steps) {
+      act(() => {
+        if (step === 'connect') client.connect();
+        else if (step === 'suback') client.suback();
+        else if (step === 'suback-refused') client.suback(new Error('refused'));
+        else client.close();
+      });
+    }
+    act(() => result.current.sendMessage('held 1'));
+    act(() => result.current.sendMessage('held 2'));
+    act(() => client.connect());
+    expect(client.published).toEqual([]);
+    act(() => client.suback());
+    expect(client.published.map((p) => p.payload)).toEqual(['held 1', 'held 2']);
+    act(() => client.close());
+    act(() => client.connect());
+    act(() => client.suback());
+    expect(client.published.map((p) => p.payload)).toEqual(['held 1', 'held 2']);
+  });
+
+  test('a subscription confirmed after its connect was lost sends nothing', () => {
+    const { result } = mount(base);
+    const client = fake.mqtt.last();
+    act(() => client.connect());
+    const lateAnswer = client.pendingSubacks.shift();
+    act(() => client.close());
+    act(() => result.current.sendMessage('held'));
+    act(() => lateAnswer(null, []));
+    expect(client.published).toEqual([]);
   });
 
   test('after the screen is left nothing is sent', () => {
@@ -173,5 +216,17 @@ describe('sendMessage', () => {
     unmount();
     send('late');
     expect(fake.mqtt.last().published).toEqual([]);
+  });
+
+  test('texts held when the room changes are not sent on the next room', () => {
+    const { result, rerender } = mount(base);
+    const first = fake.mqtt.last();
+    act(() => result.current.sendMessage('for room 1'));
+    rerender({ ...base, roomId: 2 });
+    const second = fake.mqtt.last();
+    act(() => second.connect());
+    act(() => second.suback());
+    expect(first.published).toEqual([]);
+    expect(second.published).toEqual([]);
   });
 });

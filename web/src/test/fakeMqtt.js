@@ -9,6 +9,8 @@ export function createFakeMqtt() {
       url,
       options,
       subscribed: [],
+      // Subscriptions waiting for the broker's answer, oldest first.
+      pendingSubacks: [],
       unsubscribed: [],
       published: [],
       ended: false,
@@ -17,8 +19,9 @@ export function createFakeMqtt() {
         (handlers[event] ??= []).push(fn);
         return client;
       },
-      subscribe(topic, opts) {
+      subscribe(topic, opts, callback) {
         client.subscribed.push(topic);
+        if (callback) client.pendingSubacks.push(callback);
         return client;
       },
       unsubscribe(topic) {
@@ -41,7 +44,13 @@ export function createFakeMqtt() {
       connect() {
         client.emit('connect', { cmd: 'connack', returnCode: 0 });
       },
+      // The broker confirms (or, with an error, refuses) the oldest waiting subscription.
+      suback(error = null) {
+        client.pendingSubacks.shift()?.(error, []);
+      },
+      // A lost socket fails the subscriptions still waiting, as the real client does.
       close() {
+        for (const callback of client.pendingSubacks.splice(0)) callback(new Error('closed'));
         client.emit('close');
       },
       deliver(topic, payload) {
