@@ -1,3 +1,4 @@
+import { pagePaths } from '../routes/pagePaths.js';
 import { paths } from './paths.js';
 import { readStored, STORAGE_KEYS } from './storage.js';
 import { clearStoredSession } from './storedSession.js';
@@ -12,7 +13,7 @@ function isPasswordChange(config) {
 // not end the session on a refused sign-in.
 export function endsSessionOn(error, currentPath) {
   if (error?.response?.status !== 401) return false;
-  if (typeof currentPath === 'string' && currentPath.toLowerCase().startsWith('/login')) return false;
+  if (typeof currentPath === 'string' && currentPath.toLowerCase().startsWith(pagePaths.login)) return false;
   return !isPasswordChange(error.config);
 }
 
@@ -26,7 +27,7 @@ export function attachToken(config) {
 }
 
 const browserPath = () => globalThis.location?.pathname ?? '';
-const loadLoginDocument = () => globalThis.location.assign('/login');
+const loadLoginDocument = () => globalThis.location.assign(pagePaths.login);
 
 // Installs the request rule and the 401 rule on a client. The current path and the way the
 // login page is loaded are parameters so that the rules run outside a browser too.

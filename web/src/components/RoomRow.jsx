@@ -1,4 +1,5 @@
 import { Link } from 'react-router';
+import { pagePaths } from '../routes/pagePaths.js';
 import { useRoomMembers } from './useRoomMembers.js';
 
 function MemberList({ members, loading }) {
@@ -14,7 +15,7 @@ export function RoomRow({ room, unread }) {
   return (
     <li>
       <div className="room-row">
-        <Link className="room-row-main" to={`/rooms/${room.id}`}>
+        <Link className="room-row-main" to={pagePaths.room(room.id)}>
           {/* The dot lives inside the name's line so that it stands right of the name. */}
           <span className="room-name">
             {room.name}

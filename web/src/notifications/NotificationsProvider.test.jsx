@@ -156,6 +156,22 @@ describe('the notification connection', () => {
     expect(unread()).toBe('');
   });
 
+  test('only room ids of the room list make topics', async () => {
+    fake.myRooms.mockResolvedValueOnce({
+      data: [{ id: 3 }, null, { id: '+' }, { id: '4/chat/#' }, { id: -1 }, { id: 1.5 }, { id: '6' },
+        { id: Number.MAX_SAFE_INTEGER + 2 }, {}, { id: 7 }],
+    });
+    const { client } = await mount();
+    expect(client.subscribed).toEqual(['rooms/3/chat', 'rooms/7/chat']);
+
+    fake.myRooms.mockResolvedValueOnce({ data: { id: 3 } });
+    await act(async () => {
+      client.close();
+      client.connect();
+    });
+    expect(client.subscribed).toEqual(['rooms/3/chat', 'rooms/7/chat']);
+  });
+
   test('a user without a token opens nothing', async () => {
     await mount({ token: null });
     expect(fake.mqtt.clients).toHaveLength(0);
@@ -301,6 +317,16 @@ describe('desktop steps', () => {
     act(() => shell.emit('notification-clicked', 5));
     expect(path()).toBe('/rooms/5');
     expect(unread()).toBe('');
+  });
+
+  test("another user signing in over a held session gets none of the first user's marks or pending room", async () => {
+    const { client, shell, resession } = await mount({ shell: BACKGROUND });
+    await act(async () => client.deliver('rooms/5/chat', event()));
+    expect(unread()).toBe('5');
+    act(() => resession({ id: 2, email: 'bo@x.io', displayName: 'Bo' }, 'tok-bo'));
+    expect(unread()).toBe('');
+    act(() => shell.emit('kv/window-focus', true));
+    expect(path()).toBe('/rooms');
   });
 
   test('signing out forgets the pending room', async () => {

@@ -13,8 +13,8 @@ import {
   requestWindowAttention,
   sendRoomNotification,
 } from '../shell/index.js';
-import { asText } from './preview.js';
-import { isRoomId } from './roomId.js';
+import { asText } from '../format/asText.js';
+import { isRoomId } from '../rooms/roomId.js';
 
 let windowFocused = true;
 let pendingRoomId = null;

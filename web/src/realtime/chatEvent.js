@@ -1,7 +1,17 @@
+import { parseRoomId } from '../rooms/roomId.js';
+
 // The room topic and the server's chat events on it.
 
 export function roomTopic(roomId) {
   return `rooms/${roomId}/chat`;
+}
+
+const ROOM_TOPIC = /^rooms\/([^/]+)\/chat$/;
+
+// The room of a chat topic, or null for any other topic.
+export function roomIdFromTopic(topic) {
+  const match = ROOM_TOPIC.exec(topic);
+  return match ? parseRoomId(match[1]) : null;
 }
 
 const decoder = new TextDecoder('utf-8');

@@ -3,15 +3,16 @@ import { ChatRoomPage } from '../screens/ChatRoomPage.jsx';
 import { LoginPage } from '../screens/LoginPage.jsx';
 import { RoomListPage } from '../screens/RoomListPage.jsx';
 import { SettingsPage } from '../screens/SettingsPage.jsx';
+import { pagePaths } from './pagePaths.js';
 import { RequireAuth } from './RequireAuth.jsx';
 import { RequireRoomId } from './RequireRoomId.jsx';
 
 export function AppRoutes() {
   return (
     <Routes>
-      <Route path="/login" element={<LoginPage />} />
+      <Route path={pagePaths.login} element={<LoginPage />} />
       <Route
-        path="/rooms"
+        path={pagePaths.rooms}
         element={
           <RequireAuth>
             <RoomListPage />
@@ -19,7 +20,7 @@ export function AppRoutes() {
         }
       />
       <Route
-        path="/rooms/:roomId"
+        path={pagePaths.roomRoute}
         element={
           <RequireAuth>
             <RequireRoomId>
@@ -29,15 +30,15 @@ export function AppRoutes() {
         }
       />
       <Route
-        path="/settings"
+        path={pagePaths.settings}
         element={
           <RequireAuth>
             <SettingsPage />
           </RequireAuth>
         }
       />
-      <Route path="/" element={<Navigate to="/rooms" replace />} />
-      <Route path="*" element={<Navigate to="/rooms" replace />} />
+      <Route path="/" element={<Navigate to={pagePaths.rooms} replace />} />
+      <Route path="*" element={<Navigate to={pagePaths.rooms} replace />} />
     </Routes>
   );
 }

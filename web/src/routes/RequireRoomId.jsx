@@ -1,7 +1,10 @@
 import { Navigate, useParams } from 'react-router';
+import { parseRoomId } from '../rooms/roomId.js';
+import { pagePaths } from './pagePaths.js';
 
-// A room id is a decimal integer; anything else in its place is no room at all.
+// A room id is a decimal integer that a number holds exactly; anything else in its place is no
+// room at all.
 export function RequireRoomId({ children }) {
   const { roomId } = useParams();
-  return /^[0-9]+$/.test(roomId ?? '') ? children : <Navigate to="/rooms" replace />;
+  return parseRoomId(roomId) !== null ? children : <Navigate to={pagePaths.rooms} replace />;
 }

@@ -3,12 +3,14 @@ import { Composer } from '../components/Composer.jsx';
 import { MessageList } from '../components/MessageList.jsx';
 import { useFileUpload } from '../components/useFileUpload.js';
 import { useRoomHistory } from '../components/useRoomHistory.js';
+import { parseRoomId } from '../rooms/roomId.js';
 import { chatStatusText } from '../realtime/chatStatus.js';
 import { useRoomChat } from '../realtime/useRoomChat.js';
 import { useAuth } from '../session/useAuth.js';
 
 export function ChatRoomPage() {
-  const roomId = Number(useParams().roomId);
+  // The route guard lets only a readable room id through.
+  const roomId = parseRoomId(useParams().roomId);
   const { user, token } = useAuth();
   const history = useRoomHistory(roomId);
   const { messages, connected, sendMessage } = useRoomChat(roomId, user.email, token, history);

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
+import { pagePaths } from '../routes/pagePaths.js';
 import { useAuth } from '../session/useAuth.js';
 
 export const LOGIN_FAILED_TEXT = '로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.';
@@ -18,7 +19,7 @@ export function LoginPage() {
     setBusy(true);
     try {
       await login(email, password);
-      navigate('/rooms');
+      navigate(pagePaths.rooms);
     } catch {
       setError(LOGIN_FAILED_TEXT);
     } finally {

@@ -3,6 +3,7 @@ import { Avatar } from '../components/Avatar.jsx';
 import { RoomRow } from '../components/RoomRow.jsx';
 import { useMyRooms } from '../components/useMyRooms.js';
 import { useNotifications } from '../notifications/NotificationsProvider.jsx';
+import { pagePaths } from '../routes/pagePaths.js';
 import { useAuth } from '../session/useAuth.js';
 
 export function RoomListPage() {
@@ -13,7 +14,7 @@ export function RoomListPage() {
 
   const signOut = () => {
     logout();
-    navigate('/login');
+    navigate(pagePaths.login);
   };
 
   return (
@@ -21,7 +22,7 @@ export function RoomListPage() {
       <header className="page-header">
         <h1>{user.displayName}님의 대화방</h1>
         <div className="header-actions">
-          <Link className="settings-link" to="/settings" title="환경설정">
+          <Link className="settings-link" to={pagePaths.settings} title="환경설정">
             <Avatar userId={user.id} avatarUrl={user.avatarUrl} displayName={user.displayName} size={28} />
           </Link>
           <button type="button" onClick={signOut}>

@@ -3,6 +3,7 @@ import { DisplayNameForm } from '../components/DisplayNameForm.jsx';
 import { PasswordForm } from '../components/PasswordForm.jsx';
 import { ProfilePicture } from '../components/ProfilePicture.jsx';
 import { ThemeOptions } from '../components/ThemeOptions.jsx';
+import { pagePaths } from '../routes/pagePaths.js';
 import { useAuth } from '../session/useAuth.js';
 
 export function SettingsPage() {
@@ -11,7 +12,7 @@ export function SettingsPage() {
   return (
     <div className="page">
       <header className="page-header">
-        <Link to="/rooms">&lt; 목록</Link>
+        <Link to={pagePaths.rooms}>&lt; 목록</Link>
         <h1>환경설정</h1>
         <span />
       </header>
