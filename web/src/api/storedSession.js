@@ -1,19 +1,16 @@
+import { toUser } from './records.js';
 import { readStored, removeStored, STORAGE_KEYS, writeStored } from './storage.js';
 
 // The signed-in session as the browser storage keeps it across restarts of the program.
 
-function isPlainObject(value) {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-// Only a JSON object is a user; anything else (a number, a list, "null", broken text) would
-// let the guard pass with a value the screens cannot read.
+// Only a user record is a user; anything else (a number, a list, "null", broken text, an
+// object without a text display name) would let the guard pass with a value the screens cannot
+// read, and would do so again at every start.
 export function loadStoredUser() {
   const text = readStored(STORAGE_KEYS.user);
   if (!text) return null;
   try {
-    const user = JSON.parse(text);
-    return isPlainObject(user) ? user : null;
+    return toUser(JSON.parse(text));
   } catch {
     return null;
   }

@@ -208,7 +208,8 @@ describe('messages', () => {
     ['file', { type: 'file', fileName: 'a.pdf', body: undefined }, 'Bo', '📎 a.pdf'],
     ['text without body', { body: undefined }, 'Bo', ''],
     ['markup stays text', { senderDisplayName: '<b>Bo</b>', body: '<img src=x>' }, '<b>Bo</b>', '<img src=x>'],
-    ['non-text fields', { senderDisplayName: { x: 1 }, body: 42 }, '', '42'],
+    ['fields of the wrong type count as missing', { senderDisplayName: { x: 1 }, body: 42 }, '', ''],
+    ['a file name of the wrong type', { type: 'file', fileName: ['a'] }, 'Bo', '📎 '],
   ])('preview: %s', async (_name, fields, title, body) => {
     const { client } = await mount();
     act(() => client.deliver('rooms/3/chat', event(fields)));

@@ -1,3 +1,4 @@
+import { toChatEvent } from '../api/records.js';
 import { parseRoomId } from '../rooms/roomId.js';
 
 // The room topic and the server's chat events on it.
@@ -17,7 +18,7 @@ export function roomIdFromTopic(topic) {
 const decoder = new TextDecoder('utf-8');
 
 // The payload as a plain JSON object, or null for anything else (not UTF-8 JSON, or JSON that is
-// null, a number, a text or a list).
+// null, a number, a text or a list); its fields of the wrong type count as missing.
 export function parseChatEvent(payload) {
   let value;
   try {
@@ -26,7 +27,7 @@ export function parseChatEvent(payload) {
   } catch {
     return null;
   }
-  return value !== null && typeof value === 'object' && !Array.isArray(value) ? value : null;
+  return toChatEvent(value);
 }
 
 // Copies the named fields the event has; a field it lacks stays absent rather than defaulted.

@@ -52,3 +52,13 @@ describe('routes', () => {
     expect(renderAt(path)).toBe(expected);
   });
 });
+
+// Without the check a stored user the screens cannot read blanks the window at every start.
+test.each([
+  ['a numeric display name', { id: 1, email: 'a@b.c', displayName: 42 }],
+  ['an e-mail that is an object', { id: 1, email: {}, displayName: 'A' }],
+])('a stored user with %s starts at the login screen', (_, user) => {
+  localStorage.setItem('user', JSON.stringify(user));
+  localStorage.setItem('accessToken', 'tok');
+  expect(renderAt('/settings')).toBe('/login');
+});

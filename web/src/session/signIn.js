@@ -2,6 +2,7 @@ import { authApi } from '../api/authApi.js';
 import { DEFAULT_API_BASE_URL, DEFAULT_MQTT_URL } from '../api/builtinEndpoints.js';
 import { directoryApi } from '../api/directoryApi.js';
 import { getApiBaseUrl, getMqttUrl, setApiBaseUrl, setMqttUrl } from '../api/endpoints.js';
+import { toUser } from '../api/records.js';
 import { isUsableServerUrl } from '../api/serverUrl.js';
 import { storeSession } from '../api/storedSession.js';
 import { toMqttUrl } from '../api/toMqttUrl.js';
@@ -27,15 +28,6 @@ async function chooseServer(email) {
   switchServer(DEFAULT_API_BASE_URL, DEFAULT_MQTT_URL);
 }
 
-function isUsableAnswer(data) {
-  return (
-    typeof data?.accessToken === 'string' &&
-    data.accessToken !== '' &&
-    typeof data.user === 'object' &&
-    data.user !== null &&
-    !Array.isArray(data.user)
-  );
-}
 
 // Signs in and stores the session; resolves with { token, user }. On any failure nothing is
 // stored and the endpoints go back to those in use before, so a session that is still held
@@ -45,11 +37,13 @@ export async function signIn(email, password) {
   try {
     await chooseServer(email);
     const { data } = await authApi.login(email, password);
-    if (!isUsableAnswer(data)) {
+    const token = data?.accessToken;
+    const user = toUser(data?.user);
+    if (typeof token !== 'string' || token === '' || !user) {
       throw new Error('The sign-in answer carries no token and user');
     }
-    storeSession({ token: data.accessToken, user: data.user, serverUrl: getApiBaseUrl() });
-    return { token: data.accessToken, user: data.user };
+    storeSession({ token, user, serverUrl: getApiBaseUrl() });
+    return { token, user };
   } catch (error) {
     switchServer(before.api, before.mqtt);
     throw error;

@@ -85,6 +85,10 @@ describe('a sign-in that fails', () => {
     ['no user', { data: { accessToken: 'tok-new' } }],
     ['a null user', { data: { accessToken: 'tok-new', user: null } }],
     ['a user that is a list', { data: { accessToken: 'tok-new', user: [user] } }],
+    // A user the screens cannot read would blank the window, then and at every start.
+    ['a numeric display name', { data: { accessToken: 'tok-new', user: { ...user, displayName: 42 } } }],
+    ['an e-mail that is not text', { data: { accessToken: 'tok-new', user: { ...user, email: null } } }],
+    ['an id that is an object', { data: { accessToken: 'tok-new', user: { ...user, id: { n: 7 } } } }],
     ['a body that is not JSON', { data: '<html>' }],
   ])('%s: rejects, stores nothing and restores the endpoints', async (_, signInAnswer) => {
     world({ directoryAnswer: { data: { serverUrl: 'https://b.example' } }, signInAnswer });
