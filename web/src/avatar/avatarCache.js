@@ -10,7 +10,18 @@ function toObjectUrl(data) {
   return URL.createObjectURL(blob);
 }
 
+// Only a non-empty text is a picture key, and only a text or a number a user id: any other
+// value from a record would make a cache entry (and a fetch) per object, or a path of its own.
+export function isAvatarKey(avatarUrl) {
+  return typeof avatarUrl === 'string' && avatarUrl !== '';
+}
+
+function isUserId(userId) {
+  return typeof userId === 'string' || Number.isFinite(userId);
+}
+
 export function getAvatarObjectUrl(userId, avatarUrl) {
+  if (!isAvatarKey(avatarUrl) || !isUserId(userId)) return Promise.resolve(null);
   let pending = cache.get(avatarUrl);
   if (!pending) {
     pending = Promise.resolve()

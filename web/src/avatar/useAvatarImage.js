@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { getAvatarObjectUrl } from './avatarCache.js';
+import { getAvatarObjectUrl, isAvatarKey } from './avatarCache.js';
 
 // The object URL to show, or null while there is none (no picture, still loading, failed,
 // or the image itself would not decode).
@@ -9,7 +9,7 @@ export function useAvatarImage(userId, avatarUrl) {
 
   useEffect(() => {
     setShown(null);
-    if (!avatarUrl) return undefined;
+    if (!isAvatarKey(avatarUrl)) return undefined;
     let current = true;
     getAvatarObjectUrl(userId, avatarUrl).then((objectUrl) => {
       if (current) setShown(objectUrl);

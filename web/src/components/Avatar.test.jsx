@@ -32,6 +32,19 @@ describe('fallback letter', () => {
 });
 
 test.each([
+  ['an object', {}, 1],
+  ['a list', ['/a.png'], 1],
+  ['a number', 5, 1],
+  ['true', true, 1],
+  ['an object user id', '/avatars/object-user.png', { id: 1 }],
+])('a picture key or user id that is %s fetches nothing and keeps the letter', async (_, avatarUrl, userId) => {
+  const { container } = render(<Avatar userId={userId} avatarUrl={avatarUrl} displayName="bo" />);
+  await settle();
+  expect(container.querySelector('.avatar-fallback').textContent).toBe('B');
+  expect(profileApi.avatarBlob).not.toHaveBeenCalled();
+});
+
+test.each([
   [undefined, '40px', '16px'],
   [28, '28px', '11.2px'],
   [32, '32px', '12.8px'],

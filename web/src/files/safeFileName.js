@@ -11,6 +11,8 @@ export function safeFileName(name) {
   const lastComponent = name.split(/[/\\]/).pop();
   let cleaned = lastComponent.replace(CONTROL, '').replace(RESERVED, '_');
   cleaned = cleaned.replace(/[. ]+$/u, '');
+  // A leading dot would save a hidden file, which the user would not find where he saved it.
+  cleaned = cleaned.replace(/^\.+/u, '');
   if (cleaned === '') return FALLBACK;
   const stem = cleaned.split('.')[0].trimEnd();
   if (DEVICE.test(stem)) cleaned = `_${cleaned}`;

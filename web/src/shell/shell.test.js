@@ -4,6 +4,7 @@ import { SHELL_COMMANDS, APP_COMMANDS, SHELL_EVENTS } from './commands.js';
 import { invoke, isDesktopShell } from './transport.js';
 import { listenEvent, unlistenEvent, OWN_WINDOW } from './events.js';
 import { sendRoomNotification } from './appCommands.js';
+import { capText } from './notificationText.js';
 import { pickSavePath } from './saveDialog.js';
 import { writeFileBytes } from './fileWrite.js';
 import { readFileSync } from 'node:fs';
@@ -79,6 +80,14 @@ describe('commands', () => {
     ['texts kept', { title: 'Ann', body: 'hi', roomId: 3 }, { title: 'Ann', body: 'hi', roomId: 3 }],
     ['missing texts become empty', { roomId: 3 }, { title: '', body: '', roomId: 3 }],
     ['non-text becomes empty', { title: null, body: 5, roomId: 3 }, { title: '', body: '', roomId: 3 }],
+    ['texts at their limits stay whole', { title: 'T'.repeat(128), body: '가'.repeat(1024), roomId: 3 },
+      { title: 'T'.repeat(128), body: '가'.repeat(1024), roomId: 3 }],
+    // Megabytes of text would only cost the message bus, which drops a connection over its limit.
+    ['longer texts are cut to their limits', { title: 'T'.repeat(5000), body: 'b'.repeat(3 * 1024 * 1024), roomId: 3 },
+      { title: 'T'.repeat(128), body: 'b'.repeat(1024), roomId: 3 }],
+    ['a character of two UTF-16 units counts once and is never split',
+      { title: `${'x'.repeat(127)}😀😀`, body: '😀'.repeat(1025), roomId: 3 },
+      { title: `${'x'.repeat(127)}😀`, body: '😀'.repeat(1024), roomId: 3 }],
   ])('send_room_notification: %s', async (_name, input, sent) => {
     const shell = installFakeShell();
     await sendRoomNotification(input);
@@ -108,5 +117,18 @@ describe('commands', () => {
     expect(call.args).toBeInstanceOf(Uint8Array);
     expect([...call.args]).toEqual([1, 2, 3]);
     expect(call.options).toEqual({ headers: { path: '/tmp/a.bin' } });
+  });
+});
+
+describe('capText', () => {
+  test.each([
+    ['short text', 'abc', 5, 'abc'],
+    ['cut between characters', 'abcdef', 4, 'abcd'],
+    ['a pair of surrogates right at the cut is dropped whole', 'ab😀c', 3, 'ab😀'],
+    ['a pair of surrogates just past the cut is dropped whole', 'abc😀', 3, 'abc'],
+    ['a lone surrogate counts as one character', 'a\uD800bc', 2, 'a\uD800'],
+    ['limit zero', 'abc', 0, ''],
+  ])('%s', (_, text, limit, expected) => {
+    expect(capText(text, limit)).toBe(expected);
   });
 });
