@@ -14,6 +14,22 @@ test('a stored server is in use from the start, for REST and MQTT', async () => 
   expect(getMqttUrl()).toBe('wss://b.example:8443/mqtt');
 });
 
+// The clients may be the first of the server modules a screen loads.
+test('a stored server is in use by a client loaded on its own, and by the MQTT URL', async () => {
+  localStorage.setItem('serverUrl', 'https://b.example:8443');
+  const { apiClient } = await import('./clients.js');
+  const { getMqttUrl } = await import('./mqttEndpoint.js');
+  expect(apiClient.defaults.baseURL).toBe('https://b.example:8443');
+  expect(getMqttUrl()).toBe('wss://b.example:8443/mqtt');
+});
+
+test('without a stored server the built-in endpoints are in use', async () => {
+  const { getApiBaseUrl, getMqttUrl } = await import('./endpoints.js');
+  const builtin = await import('./builtinEndpoints.js');
+  expect(getApiBaseUrl()).toBe(builtin.DEFAULT_API_BASE_URL);
+  expect(getMqttUrl()).toBe(builtin.DEFAULT_MQTT_URL);
+});
+
 test.each([
   ['seams off: injected endpoints are ignored', '0', false],
   ['seams on: injected endpoints are used', '1', true],

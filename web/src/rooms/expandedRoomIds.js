@@ -1,20 +1,17 @@
-const KEY = 'expandedRoomIds';
+import { readStored, STORAGE_KEYS, writeStored } from '../api/storage.js';
 
 // Unfolded rooms outlive restarts and sign-outs. A value that is missing, unreadable or not
 // an array means nothing is unfolded; it is overwritten at the next toggle.
 export function loadExpandedRoomIds() {
   try {
-    const parsed = JSON.parse(window.localStorage.getItem(KEY));
+    const parsed = JSON.parse(readStored(STORAGE_KEYS.expandedRoomIds));
     return Array.isArray(parsed) ? new Set(parsed) : new Set();
   } catch {
     return new Set();
   }
 }
 
+// Blocked storage: the row still unfolds for this visit.
 export function saveExpandedRoomIds(ids) {
-  try {
-    window.localStorage.setItem(KEY, JSON.stringify([...ids]));
-  } catch {
-    // Blocked storage: the row still unfolds for this visit.
-  }
+  writeStored(STORAGE_KEYS.expandedRoomIds, JSON.stringify([...ids]));
 }

@@ -4,7 +4,7 @@ import { MessageList } from '../components/MessageList.jsx';
 import { useFileUpload } from '../components/useFileUpload.js';
 import { useRoomHistory } from '../components/useRoomHistory.js';
 import { parseRoomId } from '../rooms/roomId.js';
-import { chatStatusText } from '../realtime/chatStatus.js';
+import { chatStatusText } from './chatStatus.js';
 import { useRoomChat } from '../realtime/useRoomChat.js';
 import { useAuth } from '../session/useAuth.js';
 

@@ -1,18 +1,11 @@
-const KEY = 'themePreference';
+import { readStored, STORAGE_KEYS, writeStored } from '../api/storage.js';
 
 // Storage may be blocked (private modes, policies); the theme then lives for the page only.
 export function readThemePreference() {
-  try {
-    return window.localStorage.getItem(KEY) ?? 'system';
-  } catch {
-    return 'system';
-  }
+  return readStored(STORAGE_KEYS.themePreference) ?? 'system';
 }
 
 export function writeThemePreference(value) {
-  try {
-    window.localStorage.setItem(KEY, value);
-  } catch {
-    // The choice still applies to this page.
-  }
+  // A refused write still leaves the choice in force on this page.
+  writeStored(STORAGE_KEYS.themePreference, value);
 }
