@@ -61,7 +61,7 @@ function toFileInfo(value) {
   return withoutWrongTypes(value, FILE_FIELDS);
 }
 
-export function toMessage(value) {
+export function toHistoryMessage(value) {
   if (!isObject(value) || !isId(value.id)) return null;
   const message = withoutWrongTypes(value, {
     roomId: isRoomId,

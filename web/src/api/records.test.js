@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { listOf, toChatEvent, toMember, toMessage, toRoom, toUser } from './records.js';
+import { listOf, toChatEvent, toMember, toHistoryMessage, toRoom, toUser } from './records.js';
 
 describe('records from the server', () => {
   test.each([
@@ -20,7 +20,7 @@ describe('records from the server', () => {
 
   test('a history message keeps what the list reads, drops wrong types, and checks its file', () => {
     expect(
-      toMessage({
+      toHistoryMessage({
         id: 10,
         roomId: 1,
         senderUserId: { id: 2 },
@@ -38,8 +38,8 @@ describe('records from the server', () => {
       body: 'a.txt',
       file: { id: 4, downloadUrl: '/api/files/4' },
     });
-    expect(toMessage({ id: 11, body: 'x', file: 'nope' })).toEqual({ id: 11, body: 'x', file: null });
-    expect(toMessage({ id: 12, file: null })).toEqual({ id: 12, file: null });
+    expect(toHistoryMessage({ id: 11, body: 'x', file: 'nope' })).toEqual({ id: 11, body: 'x', file: null });
+    expect(toHistoryMessage({ id: 12, file: null })).toEqual({ id: 12, file: null });
   });
 
   test('a live event drops its fields of the wrong type', () => {
