@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { getMqttUrl } from '../api/index.js';
+import { isRoomId } from '../rooms/roomId.js';
 import { parseChatEvent, roomTopic, toMessage } from './chatEvent.js';
 import { CHAT_CONNECTION, connectionOptions } from './connectionOptions.js';
 import { openConnection } from './openConnection.js';
@@ -12,7 +13,7 @@ export function useRoomChat(roomId, email, token, history = NO_HISTORY) {
   // The live messages belong to the room and history they arrived with; a new room or a new
   // history list drops them (the server's history is taken to hold them).
   const [live, setLive] = useState({ roomId, history, messages: [] });
-  if (live.roomId !== roomId || live.history !== history) {
+  if (!Object.is(live.roomId, roomId) || live.history !== history) {
     setLive({ roomId, history, messages: [] });
   }
   const [connected, setConnected] = useState(false);
@@ -23,6 +24,9 @@ export function useRoomChat(roomId, email, token, history = NO_HISTORY) {
   const nextLocalIdRef = useRef(-1);
 
   useEffect(() => {
+    // A topic is made only of a checked room id; the chat screen passes what the route guard
+    // let through, anything else opens nothing.
+    if (!isRoomId(roomId)) return undefined;
     const topic = roomTopic(roomId);
     const client = openConnection(
       getMqttUrl(),

@@ -158,6 +158,13 @@ describe('messages', () => {
   });
 });
 
+test.each([[null], [Number.NaN], [2 ** 53], [-1], ['5']])('room id %j opens no connection', (roomId) => {
+  const { result } = mount({ ...base, roomId });
+  expect(fake.mqtt.clients).toHaveLength(0);
+  act(() => result.current.sendMessage('x'));
+  expect(result.current.connected).toBe(false);
+});
+
 describe('sendMessage', () => {
   test('publishes the text unchanged on a subscribed connection, with no local copy', () => {
     const { result } = mount(base);
