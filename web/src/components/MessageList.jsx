@@ -80,12 +80,13 @@ export function MessageList({ messages, userId }) {
     shownList.current = messages;
     if (messages.length === 0) return;
     if (opened) {
-      // A room opens at its newest message at once, not by scrolling through its history.
+      // A room opens at its newest message at once, not by scrolling through its history, and
+      // rows measured as they appear keep it there at once too.
       following.current = true;
       element.scrollTop = element.scrollHeight;
     }
     if (!following.current) return;
-    smoothSince.current = performance.now();
+    smoothSince.current = opened ? -Infinity : performance.now();
     end.current?.scrollIntoView?.({ behavior: 'smooth' });
   }, [messages]);
 
