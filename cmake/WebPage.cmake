@@ -4,7 +4,7 @@
 set(KELVO_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
 set(KELVO_WEB_DIST "${CMAKE_BINARY_DIR}/web-dist")
 file(GLOB_RECURSE KELVO_WEB_SOURCES CONFIGURE_DEPENDS
-     "${KELVO_WEB_DIR}/src/*" "${KELVO_WEB_DIR}/public/*")
+     "${KELVO_WEB_DIR}/src/*" "${KELVO_WEB_DIR}/public/*" "${KELVO_WEB_DIR}/vite-plugins/*")
 list(FILTER KELVO_WEB_SOURCES EXCLUDE REGEX "\\.test\\.(js|jsx)$|/test/")
 
 if(KELVO_TEST_HOOKS)

@@ -1,10 +1,12 @@
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { mqttFromSources } from './vite-plugins/mqttFromSources.js';
 
 // The desktop build embeds whatever lands in outDir; CMake passes its own outDir so that
 // several build trees never share one output folder.
-export default defineConfig({
-  plugins: [react()],
+export default defineConfig(({ command }) => ({
+  plugins: [react(), command === 'build' && mqttFromSources(fileURLToPath(new URL('.', import.meta.url)))],
   base: '/',
   build: { outDir: 'dist', emptyOutDir: true },
   test: {
@@ -12,4 +14,4 @@ export default defineConfig({
     include: ['src/**/*.test.{js,jsx}'],
     setupFiles: ['./src/test/setup.js'],
   },
-});
+}));

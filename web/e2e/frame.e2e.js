@@ -106,3 +106,18 @@ test('an offered update takes its own height and the screen area the rest of the
   expect(box.screenBottom).toBe(box.windowHeight);
   expect(box.documentHeight).toBe(box.windowHeight);
 });
+
+test('in a plain browser no update is looked for and the banner never shows', async () => {
+  const page = await world.newPage();
+  const asked = [];
+  page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+  await page.goto(world.url('/login'));
+  await signIn(page, ANN);
+  await page.getByText(SHARED_ROOM.name).waitFor();
+  // Let any check that the page might have started after its mount run its course.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+
+  expect(await page.locator('.update-banner').count()).toBe(0);
+  expect(await page.evaluate(() => document.getElementById('root').firstElementChild.className)).toBe('app-screen');
+  expect(asked.filter((path) => path.includes('update'))).toEqual([]);
+});

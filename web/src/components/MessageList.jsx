@@ -1,29 +1,129 @@
-import { Fragment, useEffect, useRef } from 'react';
-import { dayKey, formatDayLabel } from '../format/dateTime.js';
+import { measureElement, useVirtualizer } from '@tanstack/react-virtual';
+import { useLayoutEffect, useMemo, useRef } from 'react';
+import { messageEntries } from './messageEntries.js';
 import { MessageRow } from './MessageRow.jsx';
 
-export function MessageList({ messages, userId }) {
-  const end = useRef(null);
+// The stylesheet's spacing of the list: its padding above and below and the gap between
+// children. The windowed layout must add up to exactly what the full list would be.
+const PADDING_TOP = 8;
+const PADDING_BOTTOM = 50;
+const GAP = 6;
+// A guess for rows not yet measured; measuring corrects it as they come into view.
+const ESTIMATED_HEIGHT = 56;
+const OVERSCAN = 8;
+// How close to the end still counts as "at the bottom".
+const NEAR_END = 24;
+// A smooth follow in flight is aimed again, not cut short, when rows change size meanwhile.
+const SMOOTH_FOLLOW_MS = 600;
 
-  // Every new list (history or a live message) scrolls to the end, even when the user had
-  // scrolled up.
-  useEffect(() => {
+// A divider's margins belong to its place in the list, though the box leaves them out.
+function measureWithMargins(element, entry, instance) {
+  const style = getComputedStyle(element);
+  const margins = (parseFloat(style.marginTop) || 0) + (parseFloat(style.marginBottom) || 0);
+  return measureElement(element, entry, instance) + margins;
+}
+
+const spacerStyle = (height) => ({ height, flexShrink: 0 });
+
+// Only the rows near the visible part are in the document; spacers above and below stand for
+// the rest, so the list scrolls as if every row were there. Without a layout (no height to
+// window into) every row is rendered.
+export function MessageList({ messages, userId }) {
+  const list = useRef(null);
+  const end = useRef(null);
+  const entries = useMemo(() => messageEntries(messages), [messages]);
+
+  const virtualizer = useVirtualizer({
+    count: entries.length,
+    getScrollElement: () => list.current,
+    getItemKey: (index) => entries[index].key,
+    estimateSize: () => ESTIMATED_HEIGHT,
+    measureElement: measureWithMargins,
+    overscan: OVERSCAN,
+    gap: GAP,
+    paddingStart: PADDING_TOP,
+    // The gap before the end marker, and the padding below it.
+    paddingEnd: GAP + PADDING_BOTTOM,
+  });
+  const windowed = virtualizer.getSize() > 0;
+  const shown = windowed
+    ? virtualizer.getVirtualItems()
+    : entries.map((_, index) => ({ index, start: 0, end: 0 }));
+  // Spacers in the flow of the list, each followed by a gap like any child: the one above
+  // ends where the first shown entry starts, the one below covers the entries after the last.
+  const totalSize = virtualizer.getTotalSize();
+  const first = shown[0];
+  const final = shown[shown.length - 1];
+  const above = windowed && first && first.index > 0 ? first.start - PADDING_TOP - GAP : null;
+  const below =
+    windowed && final && final.index < entries.length - 1
+      ? totalSize - (GAP + PADDING_BOTTOM) - final.end - GAP
+      : null;
+
+  // Following: the view stays at the end while the user is there; scrolling up leaves it
+  // where it is, scrolling back down to the end follows again.
+  const following = useRef(true);
+  const lastTop = useRef(0);
+  const smoothSince = useRef(-Infinity);
+  const shownList = useRef(null);
+  const onScroll = () => {
+    const element = list.current;
+    const fromEnd = element.scrollHeight - element.scrollTop - element.clientHeight;
+    if (fromEnd <= NEAR_END) following.current = true;
+    else if (element.scrollTop < lastTop.current) following.current = false;
+    lastTop.current = element.scrollTop;
+  };
+
+  useLayoutEffect(() => {
+    const element = list.current;
+    const opened = shownList.current === null || shownList.current.length === 0 || shownList.current[0] !== messages[0];
+    shownList.current = messages;
+    if (messages.length === 0) return;
+    if (opened) {
+      // A room opens at its newest message at once, not by scrolling through its history, and
+      // rows measured as they appear keep it there at once too.
+      following.current = true;
+      element.scrollTop = element.scrollHeight;
+    }
+    if (!following.current) return;
+    smoothSince.current = opened ? -Infinity : performance.now();
     end.current?.scrollIntoView?.({ behavior: 'smooth' });
   }, [messages]);
 
+  // Rows measured after they appear change the list's height: keep the end in view.
+  useLayoutEffect(() => {
+    if (!following.current || !windowed) return;
+    if (performance.now() - smoothSince.current < SMOOTH_FOLLOW_MS) {
+      end.current?.scrollIntoView?.({ behavior: 'smooth' });
+    } else {
+      list.current.scrollTop = list.current.scrollHeight;
+    }
+  }, [totalSize, windowed]);
+
   return (
-    <div className="message-list">
-      {messages.map((message, index) => {
-        const startsDay = index === 0 || dayKey(message.sentAt) !== dayKey(messages[index - 1].sentAt);
-        // A message without a readable time has no day to announce.
-        const label = startsDay ? formatDayLabel(message.sentAt) : '';
+    <div className="message-list" ref={list} onScroll={onScroll}>
+      {above !== null && <div style={spacerStyle(above)} />}
+      {shown.map(({ index }) => {
+        const entry = entries[index];
+        const measure = windowed ? virtualizer.measureElement : undefined;
+        if (!entry.message) {
+          return (
+            <div key={entry.key} className="date-divider" ref={measure} data-index={index}>
+              {entry.label}
+            </div>
+          );
+        }
         return (
-          <Fragment key={message.id}>
-            {label && <div className="date-divider">{label}</div>}
-            <MessageRow message={message} mine={message.senderUserId === userId} />
-          </Fragment>
+          <MessageRow
+            key={entry.key}
+            ref={measure}
+            index={index}
+            message={entry.message}
+            mine={entry.message.senderUserId === userId}
+          />
         );
       })}
+      {below !== null && <div style={spacerStyle(below)} />}
       <div ref={end} />
     </div>
   );

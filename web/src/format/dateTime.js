@@ -1,5 +1,16 @@
 const LOCALE = 'ko-KR';
 
+// A formatter is costly to make and the message list formats every row, so each is made once,
+// at its first use (by then the process has its time zone).
+function once(make) {
+  let made = null;
+  return () => (made ??= make());
+}
+const timeFormat = once(() => new Intl.DateTimeFormat(LOCALE, { hour: 'numeric', minute: '2-digit' }));
+const dayFormat = once(
+  () => new Intl.DateTimeFormat(LOCALE, { year: 'numeric', month: 'long', day: 'numeric', weekday: 'short' }),
+);
+
 // Timestamps arrive as ISO texts or as epoch milliseconds. Anything else (absent, null,
 // garbage) is "no time" rather than 1970 or an exception, so one bad record cannot break
 // the whole message list.
@@ -14,7 +25,7 @@ export function parseTimestamp(value) {
 export function formatTime(timestamp) {
   const date = parseTimestamp(timestamp);
   if (!date) return '';
-  return date.toLocaleTimeString(LOCALE, { hour: 'numeric', minute: '2-digit' });
+  return timeFormat().format(date);
 }
 
 export function isSameDay(a, b) {
@@ -34,12 +45,7 @@ export function formatDayLabel(timestamp) {
   // previous one and a daylight-saving change cannot skip or repeat a day.
   const yesterday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1);
   if (isSameDay(date, yesterday)) return '어제';
-  return date.toLocaleDateString(LOCALE, {
-    year: 'numeric',
-    month: 'long',
-    day: 'numeric',
-    weekday: 'short',
-  });
+  return dayFormat().format(date);
 }
 
 export function dayKey(timestamp) {

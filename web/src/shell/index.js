@@ -11,3 +11,4 @@ export {
 export { listenEvent, unlistenEvent, ANY_SOURCE, OWN_WINDOW } from './events.js';
 export { flagUnread, sendRoomNotification } from './appCommands.js';
 export { loadSaveDialog, loadFileWrite } from './downloads.js';
+export { checkForUpdate, installUpdate, restartApp } from './updater.js';

@@ -1,4 +1,53 @@
-// Minimal form until the updater arrives: offers nothing.
+import { useEffect, useRef, useState } from 'react';
+import { checkForUpdate, installUpdate, isDesktopShell, restartApp } from '../shell/index.js';
+
+// Offers a newer signed version of the program and installs it on request. It checks once per
+// page load, and only inside the desktop shell: a plain browser has no updater.
 export function UpdateBanner() {
-  return null;
+  const [update, setUpdate] = useState(null);
+  const [status, setStatus] = useState('idle');
+  // Strict mode runs a mount's effect twice; the check still goes out once.
+  const checked = useRef(false);
+
+  useEffect(() => {
+    if (checked.current || !isDesktopShell()) return;
+    checked.current = true;
+    checkForUpdate()
+      .then((found) => {
+        if (!found) return;
+        setUpdate(found);
+        setStatus('available');
+      })
+      // A failed check is silent: the banner stays hidden.
+      .catch(() => {});
+  }, []);
+
+  async function install() {
+    setStatus('installing');
+    try {
+      await installUpdate(update);
+      // Where the updater returns after installing, the new version starts with the restart.
+      await restartApp();
+    } catch {
+      setStatus('error');
+    }
+  }
+
+  if (status === 'idle' || !update) return null;
+  if (status === 'error') {
+    return (
+      <div className="update-banner">
+        <span>업데이트 설치에 실패했습니다.</span>
+      </div>
+    );
+  }
+  const installing = status === 'installing';
+  return (
+    <div className="update-banner">
+      <span>새 버전 {update.version}이(가) 있습니다.</span>
+      <button type="button" onClick={install} disabled={installing}>
+        {installing ? '설치 중...' : '지금 업데이트'}
+      </button>
+    </div>
+  );
 }
