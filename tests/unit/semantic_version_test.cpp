@@ -43,3 +43,47 @@ INSTANTIATE_TEST_SUITE_P(All, SemanticVersionTest, testing::ValuesIn(kVersionCas
                          [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct PrecedenceCase {
+    char const* name;
+    char const* lower;
+    char const* higher;  // equal to lower: the two rank the same
+};
+
+// The chain of semantic versioning 2.0's own example, and the rules that are easy to get wrong.
+PrecedenceCase const kPrecedenceCases[] = {
+    {"patch", "0.1.25", "0.1.26"},
+    {"minor_beats_patch", "0.1.99", "0.2.0"},
+    {"major_beats_minor", "0.99.0", "1.0.0"},
+    {"numbers_not_text", "0.1.9", "0.1.10"},
+    {"pre_release_before_release", "0.1.26-rc.1", "0.1.26"},
+    {"pre_release_after_older_release", "0.1.25", "0.1.26-alpha"},
+    {"alpha_before_alpha_1", "1.0.0-alpha", "1.0.0-alpha.1"},
+    {"number_before_word", "1.0.0-alpha.1", "1.0.0-alpha.beta"},
+    {"words_in_ascii_order", "1.0.0-alpha.beta", "1.0.0-beta"},
+    {"numeric_identifiers_as_numbers", "1.0.0-beta.2", "1.0.0-beta.11"},
+    {"rc_last", "1.0.0-beta.11", "1.0.0-rc.1"},
+    {"build_ignored", "0.1.25+a", "0.1.25+b"},
+    {"build_ignored_pre_release", "1.0.0-rc.1+x", "1.0.0-rc.1"},
+};
+
+class PrecedenceTest : public testing::TestWithParam<PrecedenceCase> {};
+
+TEST_P(PrecedenceTest, Orders)
+{
+    auto lower = shell::parse_semantic_version(GetParam().lower);
+    auto higher = shell::parse_semantic_version(GetParam().higher);
+    ASSERT_TRUE(lower.ok() && higher.ok());
+    bool const same = std::string_view(GetParam().name).starts_with("build_ignored");
+    int const expected = same ? 0 : -1;
+    EXPECT_EQ(shell::compare_precedence(*lower, *higher), expected);
+    EXPECT_EQ(shell::compare_precedence(*higher, *lower), -expected);
+    EXPECT_EQ(shell::compare_precedence(*lower, *lower), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PrecedenceTest, testing::ValuesIn(kPrecedenceCases),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+} // namespace

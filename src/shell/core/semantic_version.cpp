@@ -1,6 +1,7 @@
 #include "shell/core/semantic_version.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -82,6 +83,45 @@ Result<SemanticVersion> parse_semantic_version(std::string_view text)
             return fail();
     }
     return version;
+}
+
+namespace {
+
+int three_way(auto const& a, auto const& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compare_identifier(std::string_view a, std::string_view b)
+{
+    bool const a_number = is_digits(a);
+    bool const b_number = is_digits(b);
+    if (a_number && b_number) {
+        // No leading zeros (the parser refuses them): the longer number is the larger one.
+        if (a.size() != b.size())
+            return three_way(a.size(), b.size());
+        return three_way(a, b);
+    }
+    if (a_number != b_number)
+        return a_number ? -1 : 1;
+    return three_way(a, b);
+}
+
+} // namespace
+
+int compare_precedence(SemanticVersion const& a, SemanticVersion const& b)
+{
+    for (auto [x, y] : {std::pair{a.major, b.major}, {a.minor, b.minor}, {a.patch, b.patch}})
+        if (x != y)
+            return three_way(x, y);
+    if (a.pre_release.empty() || b.pre_release.empty())
+        return three_way(a.pre_release.empty(), b.pre_release.empty());
+    auto const left = split(a.pre_release, '.');
+    auto const right = split(b.pre_release, '.');
+    for (size_t i = 0; i < left.size() && i < right.size(); ++i)
+        if (int order = compare_identifier(left[i], right[i]); order != 0)
+            return order;
+    return three_way(left.size(), right.size());
 }
 
 std::string SemanticVersion::to_string() const

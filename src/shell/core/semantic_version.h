@@ -22,4 +22,10 @@ struct SemanticVersion {
 
 Result<SemanticVersion> parse_semantic_version(std::string_view text);
 
+// Precedence as semantic versioning 2.0 orders it: negative when a comes before b, zero when
+// they rank the same (build parts never count), positive when a comes after b. A pre-release
+// comes before its release; pre-release identifiers compare one by one, numbers as numbers
+// and below words, and a shorter list of equal identifiers comes first.
+int compare_precedence(SemanticVersion const& a, SemanticVersion const& b);
+
 } // namespace shell
