@@ -9,15 +9,14 @@
 #include "shell/sets/dialog_set.h"
 #include "shell/sets/fs_set.h"
 #include "shell/sets/process_set.h"
-#include "shell/sets/set_commands.h"
+#include "shell/sets/updater_set.h"
 
 namespace kelvo {
 
 void run_application()
 {
     shell::ApplicationBuilder builder;
-    // FIXME: the updater's commands answer "not supported" until the updater set is written.
-    builder.register_set(shell::unsupported_command_set(shell::CommandSetId::Updater))
+    builder.register_set(shell::updater_command_set())
         .register_set(shell::process_command_set())
         .register_set(shell::dialog_command_set())
         .register_set(shell::fs_command_set());

@@ -1,5 +1,6 @@
 #include "shell/gtk/test_hooks.h"
 #include "shell/test_faults.h"
+#include "shell/updater_seams.h"
 
 // A product build: no seams. The program reads no environment of its own.
 namespace shell::gtk::test_hooks {
@@ -24,6 +25,16 @@ namespace shell {
 bool fault_injected(std::string_view)
 {
     return false;
+}
+
+std::optional<std::string> test_update_endpoint()
+{
+    return std::nullopt;
+}
+
+std::optional<std::string> test_update_ca_file()
+{
+    return std::nullopt;
 }
 
 } // namespace shell

@@ -1,0 +1,42 @@
+# The installer-kind tool marks a built executable and the executable reads the mark:
+# run with -DPRINTER=<print program> -DTOOL=<kelvo-set-installer-kind> -DWORK=<scratch folder>.
+# (The desktop tests mark the program itself.)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(COPY "${PRINTER}" DESTINATION "${WORK}")
+get_filename_component(name "${PRINTER}" NAME)
+set(copy "${WORK}/${name}")
+
+function(expect_kind expected)
+  execute_process(COMMAND "${copy}" OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "[${expected}]\n")
+    message(FATAL_ERROR "expected kind '${expected}', the program printed '${out}' (exit ${rc})")
+  endif()
+endfunction()
+
+function(set_kind kind expected_rc)
+  execute_process(COMMAND "${TOOL}" "${copy}" "${kind}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "setting '${kind}' exited ${rc}, expected ${expected_rc}: ${err}")
+  endif()
+endfunction()
+
+expect_kind("")
+set_kind("deb" 0)
+expect_kind("deb")
+set_kind("appimage2" 0)
+expect_kind("appimage2")
+file(SHA256 "${copy}" before)
+# Refused kinds change nothing.
+foreach(bad "Deb" "de-b" "a-very-long-installer-kind-name-x")
+  set_kind("${bad}" 2)
+endforeach()
+file(SHA256 "${copy}" after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "a refused kind changed the executable")
+endif()
+expect_kind("appimage2")
+set_kind("" 0)
+expect_kind("")
+
+file(REMOVE_RECURSE "${WORK}")
