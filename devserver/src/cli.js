@@ -19,6 +19,7 @@ export function parseCommandLine(argv) {
       seed: { type: 'string', default: kDemoSeed },
       'web-dist': { type: 'string' },
       'test-controls': { type: 'boolean', default: false },
+      'update-server': { type: 'boolean', default: false },
     },
     strict: true,
     allowPositionals: false,
@@ -31,5 +32,6 @@ export function parseCommandLine(argv) {
     seed: values.seed,
     webDist: values['web-dist'] ?? null,
     testControls: values['test-controls'],
+    updateServer: values['update-server'],
   };
 }

@@ -14,9 +14,13 @@ async function main() {
     process.stderr.write(`devserver: ${error.message}\n`);
     process.exit(2);
   }
-  const devServer = await createDevServer({ seed, webDist: options.webDist, testControls: options.testControls });
+  const devServer = await createDevServer({
+    seed, webDist: options.webDist, testControls: options.testControls, updateServer: options.updateServer,
+  });
   const url = await devServer.listen({ host: options.host, port: options.port });
-  process.stdout.write(`${JSON.stringify({ event: 'listening', url })}\n`);
+  const updates = devServer.updateServer;
+  const line = updates ? { event: 'listening', url, updateUrl: updates.url, updateCaFile: updates.caFile } : { event: 'listening', url };
+  process.stdout.write(`${JSON.stringify(line)}\n`);
 
   let stopping = false;
   const stop = () => {

@@ -14,6 +14,8 @@ import { DirectoryAnswers } from './controls/directory.js';
 import { RequestLog } from './controls/request-log.js';
 import { storeFromSeed } from './store/seed.js';
 import { createChat } from './chat/chat.js';
+import { UpdateFeed } from './updates/feed.js';
+import { startUpdateServer } from './updates/update-server.js';
 
 export const kDefaultLimits = Object.freeze({
   fileBytes: 20 * 1024 * 1024,
@@ -24,7 +26,7 @@ export function hostForUrl(host) {
   return host.includes(':') ? `[${host}]` : host;
 }
 
-export async function createDevServer({ seed, webDist = null, testControls = false }) {
+export async function createDevServer({ seed, webDist = null, testControls = false, updateServer = false }) {
   const app = {
     seed,
     store: storeFromSeed(seed),
@@ -36,7 +38,9 @@ export async function createDevServer({ seed, webDist = null, testControls = fal
     faults: new Faults(),
     requestLog: new RequestLog(),
     chat: null,
+    updates: updateServer ? new UpdateFeed() : null,
   };
+  let updates = null;
   app.chat = await createChat(app);
 
   app.reset = (newSeed) => {
@@ -47,6 +51,7 @@ export async function createDevServer({ seed, webDist = null, testControls = fal
     app.faults.clear();
     app.requestLog.clear();
     app.chat.reset();
+    app.updates?.clear();
   };
 
   const api = apiRoutes();
@@ -79,10 +84,16 @@ export async function createDevServer({ seed, webDist = null, testControls = fal
         });
       });
       app.baseUrl = `http://${hostForUrl(host)}:${server.address().port}`;
+      if (app.updates) updates = await startUpdateServer(app.updates, { host });
       return app.baseUrl;
+    },
+    // The update server's address and the certificate file to trust, when it runs.
+    get updateServer() {
+      return updates ? { url: updates.url, caFile: updates.caFile } : null;
     },
     async close() {
       await app.chat.close();
+      await updates?.close();
       server.closeAllConnections?.();
       await new Promise((resolve) => server.close(() => resolve()));
     },

@@ -33,6 +33,7 @@ export async function startDevServer({
   seed,
   webDist,
   testControls = true,
+  updateServer = false,
   port = 0,
   host = '127.0.0.1',
   startTimeoutMs = 30000,
@@ -41,6 +42,7 @@ export async function startDevServer({
   const args = [kMain, '--host', host, '--port', String(port), ...seedArgs.args];
   if (webDist) args.push('--web-dist', webDist);
   if (testControls) args.push('--test-controls');
+  if (updateServer) args.push('--update-server');
 
   // The child also ends when its standard input closes, so even a test process that is
   // killed outright leaves no server behind.
@@ -61,8 +63,9 @@ export async function startDevServer({
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
 
   let url;
+  let listening;
   try {
-    url = await new Promise((resolve, reject) => {
+    listening = await new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`development server did not start within ${startTimeoutMs} ms`)), startTimeoutMs);
       const lines = createInterface({ input: child.stdout });
       lines.once('line', (line) => {
@@ -70,7 +73,7 @@ export async function startDevServer({
         try {
           const event = JSON.parse(line);
           if (event.event !== 'listening' || typeof event.url !== 'string') throw new Error('unexpected first line');
-          resolve(event.url);
+          resolve(event);
         } catch {
           reject(new Error(`development server printed ${JSON.stringify(line)} instead of its listening line`));
         }
@@ -81,6 +84,7 @@ export async function startDevServer({
         reject(new Error(`development server ended before listening (code ${code}, signal ${signal})`));
       });
     });
+    url = listening.url;
     // Anything printed later is not read; keep the pipe from filling up.
     child.stdout.resume();
   } catch (error) {
@@ -95,6 +99,9 @@ export async function startDevServer({
   let stopped = null;
   return {
     url,
+    // With updateServer: the HTTPS update server's address and its certificate file.
+    updateUrl: listening.updateUrl ?? null,
+    updateCaFile: listening.updateCaFile ?? null,
     async control(controlPath, body) {
       const name = String(controlPath).replace(/^\/+/, '').replace(/^__test\//, '');
       const answer = await fetch(`${url}/__test/${name}`, body === undefined

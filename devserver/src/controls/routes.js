@@ -21,6 +21,11 @@ function guarded(handler) {
   };
 }
 
+function updatesOf(app) {
+  if (!app.updates) throw new HttpError(404, 'the update server is off (--update-server)');
+  return app.updates;
+}
+
 function limitValue(value, name) {
   if (value === undefined) return undefined;
   if (!Number.isSafeInteger(value) || value < 0) throw new Error(`${name} must be a byte count`);
@@ -140,6 +145,18 @@ const controls = {
     app.chat.log.clear();
   },
 
+  setUpdateDescription(app, body) {
+    updatesOf(app).setDescription(body);
+  },
+
+  publishUpdatePackage(app, body) {
+    return updatesOf(app).publish(body);
+  },
+
+  updateRequests(app) {
+    return { requests: updatesOf(app).requests };
+  },
+
   mqttClients(app) {
     return { clients: app.chat.clients() };
   },
@@ -168,5 +185,8 @@ export function controlRoutes() {
     .add('POST', '/__test/mqtt/echo', guarded(controls.mqttEcho))
     .add('GET', '/__test/mqtt/log', guarded(controls.mqttLog))
     .add('POST', '/__test/mqtt/log/clear', guarded(controls.clearMqttLog))
-    .add('GET', '/__test/mqtt/clients', guarded(controls.mqttClients));
+    .add('GET', '/__test/mqtt/clients', guarded(controls.mqttClients))
+    .add('POST', '/__test/updates/description', guarded(controls.setUpdateDescription))
+    .add('POST', '/__test/updates/packages', guarded(controls.publishUpdatePackage))
+    .add('GET', '/__test/updates/requests', guarded(controls.updateRequests));
 }
