@@ -10,17 +10,22 @@ import kelvo_harness as harness
 
 
 class DevServer:
-    def __init__(self):
+    def __init__(self, update_server=False):
         self.process = subprocess.Popen(
             ["node", os.path.join(harness.REPO, "devserver", "src", "main.js"), "--host",
-             "127.0.0.1", "--port", "0", "--test-controls"],
+             "127.0.0.1", "--port", "0", "--test-controls"]
+            + (["--update-server"] if update_server else []),
             env=dict(os.environ, KELVO_DEVSERVER_EXIT_WITH_STDIN="1"),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.process.stdout.readline()
         if not line:
             harness.stop_process(self.process)
             raise RuntimeError("the development server did not start")
-        self.url = json.loads(line)["url"]
+        listening = json.loads(line)
+        self.url = listening["url"]
+        # With update_server: the HTTPS update server and the certificate file to trust.
+        self.update_url = listening.get("updateUrl")
+        self.update_ca_file = listening.get("updateCaFile")
 
     def control(self, path, body=None):
         request = urllib.request.Request(

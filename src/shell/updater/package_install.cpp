@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 namespace shell::updater {
 
@@ -25,7 +26,12 @@ Result<std::string> running_executable()
     ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0)
         return Failure{std::string("cannot find the running executable: ") + std::strerror(errno)};
-    return std::string(path, static_cast<size_t>(n));
+    std::string text(path, static_cast<size_t>(n));
+    // An executable already replaced in this run is marked so; its path names the new file.
+    constexpr std::string_view kReplaced = " (deleted)";
+    if (text.ends_with(kReplaced))
+        text.resize(text.size() - kReplaced.size());
+    return text;
 }
 
 Result<void> install_package(StagedPackage& package, std::string const& executable)

@@ -1,0 +1,200 @@
+"""Self-update as a whole program: the page in window main checks the development server's
+HTTPS update server, downloads and installs a signed package over a copy of the program, and
+the restart starts the new version (a small script that leaves a mark). A tampered package, a
+refused description and a folder that cannot be written each leave the copy byte for byte as
+it was."""
+
+import base64
+import contextlib
+import hashlib
+import json
+import os
+import platform
+import shutil
+import subprocess
+
+import pytest
+
+import kelvo_harness as harness
+from dev_server import DevServer
+from kelvo_harness import wait_until
+
+NEW_VERSION = "0.1.26"
+# The new version: started by the restart, it leaves its mark and ends.
+NEW_PROGRAM = b'#!/bin/sh\nprintf started > "$KELVO_TEST_UPDATE_MARK"\n'
+SECRET_KEY = harness.build_dir() / "updater-key" / "updater.key"
+SET_KIND_TOOL = harness.build_dir() / "tools" / "kelvo-set-installer-kind"
+
+
+def call(app, command, args="{}"):
+    """The page's call through the bridge: {"value": answer} or {"error": text}."""
+    return app.probe.eval(
+        f"try {{ return {{ value: await window.__KELVO_SHELL__.invoke({json.dumps(command)}, {args}) }}; }}"
+        " catch (error) { return { error: String(error) }; }", timeout=30)
+
+
+def digest(path):
+    return hashlib.sha256(path.read_bytes()).hexdigest()
+
+
+@pytest.fixture
+def update_server():
+    server = DevServer(update_server=True)
+    yield server
+    server.stop()
+
+
+@pytest.fixture
+def installed(tmp_path):
+    """A copy of the program in a folder of its own, as an installation would be."""
+    if not SECRET_KEY.exists():
+        pytest.fail(f"{SECRET_KEY} is missing: the test build makes it when no updater key is configured")
+    folder = tmp_path / "install"
+    folder.mkdir()
+    program = folder / "kelvo-messenger"
+    shutil.copy2(harness.program_path(), program)
+    return program
+
+
+@pytest.fixture
+def start(launch, display, update_server, tmp_path):
+    def run(program):
+        app = launch(program=program, env={
+            **update_server.probe_env(),
+            "KELVO_PROBE_UPDATE_ENDPOINT": f"{update_server.update_url}/updates/latest.json",
+            "KELVO_PROBE_UPDATE_CA_FILE": update_server.update_ca_file,
+            "KELVO_TEST_UPDATE_MARK": str(tmp_path / "new-version-started"),
+        })
+        wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
+                   what="window main to be mapped")
+        app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+        return app
+    return run
+
+
+def offer(server, packages):
+    """Publishes the packages {platform key: (bytes, signed bytes)} and describes them."""
+    platforms = {}
+    for key, (served, signed) in packages.items():
+        name = key + ".bin"
+        signature = server.control("updates/packages", {
+            "name": name, "base64": base64.b64encode(signed).decode(),
+            "secretKeyFile": str(SECRET_KEY)})["signature"]
+        published = server.control("updates/packages", {
+            "name": name, "base64": base64.b64encode(served).decode(), "signature": signature})
+        platforms[key] = {"url": published["url"], "signature": signature}
+    server.control("updates/description", {"json": {
+        "version": NEW_VERSION, "notes": "a newer build", "pub_date": "2026-12-16T12:00:00Z",
+        "platforms": platforms}})
+
+
+def short_key():
+    return f"linux-{platform.machine()}"
+
+
+def test_check_install_and_restart_start_the_new_version(start, installed, update_server, tmp_path):
+    # The packaging step records an installer kind: the longer key wins over the shorter.
+    subprocess.run([str(SET_KIND_TOOL), str(installed), "deb"], check=True)
+    mode = installed.stat().st_mode
+    offer(update_server, {short_key() + "-deb": (NEW_PROGRAM, NEW_PROGRAM),
+                          short_key(): (b"the wrong package", b"the wrong package")})
+    app = start(installed)
+
+    checked = call(app, "kv/updater/check")
+    assert "value" in checked, checked
+    update = checked["value"]
+    assert isinstance(update["handle"], int)
+    assert {k: update[k] for k in ("currentVersion", "version", "date", "body")} == {
+        "currentVersion": "0.1.25", "version": NEW_VERSION, "date": "2026-12-16T12:00:00Z",
+        "body": "a newer build"}
+    assert update["rawJson"]["platforms"][short_key() + "-deb"]["signature"]
+    requests = update_server.control("updates/requests")["requests"]
+    assert requests[0] == {"path": "/updates/latest.json", "accept": "application/json",
+                           "userAgent": "Kelvo-Messenger/0.1.25"}
+
+    installed_answer = app.probe.eval(
+        "const events = [];"
+        "const channel = window.__KELVO_SHELL__.callback((message) => events.push(message));"
+        f"const answer = await window.__KELVO_SHELL__.invoke('kv/updater/download_and_install',"
+        f" {{ handle: {update['handle']}, onEvent: channel }});"
+        # The finishing message is evaluated after the answer is sent: wait for it.
+        "for (let i = 0; i < 100 && !events.some((e) => e.event === 'finished'); i++)"
+        "  await new Promise((r) => setTimeout(r, 50));"
+        "return { answer, events };", timeout=30)
+    assert installed_answer["answer"] is None
+    events = installed_answer["events"]
+    assert events[0] == {"event": "started", "total": len(NEW_PROGRAM)}
+    assert sum(e["length"] for e in events if e["event"] == "chunk") == len(NEW_PROGRAM)
+    assert events[-1] == {"event": "finished"}
+    package_request = update_server.control("updates/requests")["requests"][-1]
+    assert package_request["accept"] == "application/octet-stream"
+
+    # The file is the new version with the old permission bits, and nothing else is left.
+    assert installed.read_bytes() == NEW_PROGRAM
+    assert installed.stat().st_mode == mode
+    assert sorted(p.name for p in installed.parent.iterdir()) == ["kelvo-messenger"]
+
+    # The program may end before the probe's answer is out: either way it must end with 0.
+    with contextlib.suppress(harness.ProbeError):
+        app.probe.eval("setTimeout(() => window.__KELVO_SHELL__.invoke('kv/process/restart', {}), 0);"
+                       " return true")
+    assert app.wait_exit(timeout=15) == 0
+    mark = tmp_path / "new-version-started"
+    wait_until(lambda: mark.exists() and mark.read_text() == "started", timeout=15,
+               what="the new version to start")
+
+
+@contextlib.contextmanager
+def read_only(folder):
+    """The folder cannot be written, also by the superuser (a read-only bind mount then)."""
+    if os.geteuid() != 0:
+        folder.chmod(0o555)
+        try:
+            yield
+        finally:
+            folder.chmod(0o755)
+        return
+    subprocess.run(["mount", "--bind", str(folder), str(folder)], check=True)
+    try:
+        subprocess.run(["mount", "-o", "remount,ro,bind", str(folder)], check=True)
+        yield
+    finally:
+        subprocess.run(["umount", str(folder)], check=True)
+
+
+@pytest.mark.parametrize("case", ["tampered_package", "description_404", "read_only_folder"])
+def test_a_failure_leaves_the_program_unchanged(start, installed, update_server, case):
+    if case == "description_404":
+        update_server.control("updates/description", {"status": 404})
+    elif case == "tampered_package":
+        offer(update_server, {short_key(): (NEW_PROGRAM + b"# changed\n", NEW_PROGRAM)})
+    else:
+        offer(update_server, {short_key(): (NEW_PROGRAM, NEW_PROGRAM)})
+    before = digest(installed)
+    app = start(installed)
+
+    checked = call(app, "kv/updater/check")
+    if case == "description_404":
+        assert "status 404" in checked.get("error", ""), checked
+    else:
+        assert checked["value"]["version"] == NEW_VERSION
+        handle = checked["value"]["handle"]
+        guard = read_only(installed.parent) if case == "read_only_folder" else contextlib.nullcontext()
+        with guard:
+            answer = call(app, "kv/updater/download_and_install", f"{{ handle: {handle} }}")
+        expected = ("does not match its signature" if case == "tampered_package"
+                    else "cannot write the update into")
+        assert expected in answer.get("error", ""), answer
+
+    assert digest(installed) == before
+    assert sorted(p.name for p in installed.parent.iterdir()) == ["kelvo-messenger"]
+
+
+def test_bad_handles_and_arguments_are_refused(start, installed, update_server):
+    app = start(installed)
+    for args in ["{}", "{ handle: 'one' }", "{ handle: 99 }", "{ handle: 1.5 }", "{ handle: 99, onEvent: 'x' }"]:
+        for command in ["kv/updater/download_and_install", "kv/updater/download", "kv/updater/install"]:
+            answer = call(app, command, args)
+            assert answer.get("error", "").startswith("invalid args `"), (command, args, answer)
+    # The bridge still answers afterwards.
+    assert call(app, "kv/updater/check") == {"value": None}
