@@ -51,12 +51,14 @@ describe('the update description', () => {
     ['a status', { status: 404 }, 404, ''],
     ['a JSON description', { json: { version: '0.2.0', url: 'u', signature: 's' } }, 200, '{"version":"0.2.0","url":"u","signature":"s"}'],
     ['a raw body with a status', { status: 203, body: 'not json' }, 203, 'not json'],
+    ['a redirect', { status: 302, location: 'https://127.0.0.1:1/elsewhere' }, 302, ''],
   ]) {
     test(`answers ${name} as set`, async () => {
       await server.control('updates/description', control);
       const answer = await get(`${server.updateUrl}/updates/latest.json`);
       assert.equal(answer.status, status);
       assert.equal(answer.body.toString(), body);
+      assert.equal(answer.headers.location, control.location);
     });
   }
 

@@ -190,6 +190,23 @@ def test_a_failure_leaves_the_program_unchanged(start, installed, update_server,
     assert sorted(p.name for p in installed.parent.iterdir()) == ["kelvo-messenger"]
 
 
+@pytest.mark.parametrize("case", ["to_https", "to_http"])
+def test_the_check_follows_redirects_only_to_https(start, installed, update_server, case):
+    description = json.dumps({"version": NEW_VERSION, "url": "https://127.0.0.1:9/p", "signature": "s"})
+    if case == "to_https":
+        moved = update_server.control("updates/packages", {
+            "name": "moved.json", "base64": base64.b64encode(description.encode()).decode()})["url"]
+    else:
+        moved = f"{update_server.url}/updates/latest.json"
+    update_server.control("updates/description", {"status": 302, "location": moved})
+    app = start(installed)
+    checked = call(app, "kv/updater/check")
+    if case == "to_https":
+        assert checked["value"]["version"] == NEW_VERSION, checked
+    else:
+        assert "http" in checked.get("error", "").lower() and "not supported" in checked.get("error", ""), checked
+
+
 def test_bad_handles_and_arguments_are_refused(start, installed, update_server):
     app = start(installed)
     for args in ["{}", "{ handle: 'one' }", "{ handle: 99 }", "{ handle: 1.5 }", "{ handle: 99, onEvent: 'x' }"]:

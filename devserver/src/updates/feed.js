@@ -15,12 +15,13 @@ export class UpdateFeed {
 
   clear() {
     // No update until a test offers one.
-    this.description = { status: 204, body: null };
+    this.description = { status: 204, body: null, location: null };
     this.packages = new Map();
     this.requests = [];
   }
 
-  setDescription({ status, json, body }) {
+  setDescription({ status, json, body, location }) {
+    if (location !== undefined && typeof location !== 'string') throw new Error('location must be text');
     if (json !== undefined) {
       this.description = { status: status ?? 200, body: JSON.stringify(json) };
     } else if (typeof body === 'string') {
@@ -33,6 +34,7 @@ export class UpdateFeed {
     if (!Number.isInteger(this.description.status) || this.description.status < 200 || this.description.status > 599) {
       throw new Error('status must be an HTTP status');
     }
+    this.description.location = location ?? null;
   }
 
   // Stores a package; signs it with minisign when given a secret key file without password.

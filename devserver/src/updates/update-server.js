@@ -10,7 +10,8 @@ export async function startUpdateServer(feed, { host }) {
     const urlPath = new URL(req.url, 'https://localhost').pathname;
     if (req.method !== 'GET' && req.method !== 'HEAD') return answer(res, 405);
     if (urlPath === '/updates/latest.json') {
-      const { status, body } = feed.description;
+      const { status, body, location } = feed.description;
+      if (location !== null) res.setHeader('Location', location);
       if (body === null) return answer(res, status);
       return answer(res, status, Buffer.from(body), 'application/json');
     }

@@ -216,6 +216,8 @@ bool handle(CommandMessage& message)
     auto command = command_of(message, CommandSetId::Updater);
     if (!command)
         return false;
+    // Made here, on the main thread, before any worker starts a transfer.
+    (void)hub_of(message.app());
     auto args = message.args();
     if (!args) {
         message.reply_error(args.error());
