@@ -86,6 +86,7 @@ def offer(server, packages):
     server.control("updates/description", {"json": {
         "version": NEW_VERSION, "notes": "a newer build", "pub_date": "2026-12-16T12:00:00Z",
         "platforms": platforms}})
+    return platforms
 
 
 def short_key():
@@ -162,12 +163,18 @@ def read_only(folder):
         subprocess.run(["umount", str(folder)], check=True)
 
 
-@pytest.mark.parametrize("case", ["tampered_package", "description_404", "read_only_folder"])
+@pytest.mark.parametrize("case", ["tampered_package", "description_404", "package_404",
+                                  "read_only_folder"])
 def test_a_failure_leaves_the_program_unchanged(start, installed, update_server, case):
     if case == "description_404":
         update_server.control("updates/description", {"status": 404})
     elif case == "tampered_package":
         offer(update_server, {short_key(): (NEW_PROGRAM + b"# changed\n", NEW_PROGRAM)})
+    elif case == "package_404":
+        platforms = offer(update_server, {short_key(): (NEW_PROGRAM, NEW_PROGRAM)})
+        platforms[short_key()]["url"] = f"{update_server.update_url}/updates/packages/missing.bin"
+        update_server.control("updates/description", {"json": {
+            "version": NEW_VERSION, "platforms": platforms}})
     else:
         offer(update_server, {short_key(): (NEW_PROGRAM, NEW_PROGRAM)})
     before = digest(installed)
@@ -182,8 +189,9 @@ def test_a_failure_leaves_the_program_unchanged(start, installed, update_server,
         guard = read_only(installed.parent) if case == "read_only_folder" else contextlib.nullcontext()
         with guard:
             answer = call(app, "kv/updater/download_and_install", f"{{ handle: {handle} }}")
-        expected = ("does not match its signature" if case == "tampered_package"
-                    else "cannot write the update into")
+        expected = {"tampered_package": "does not match its signature",
+                    "package_404": "status 404",
+                    "read_only_folder": "cannot write the update into"}[case]
         assert expected in answer.get("error", ""), answer
 
     assert digest(installed) == before
