@@ -16,7 +16,8 @@ using namespace shell::updater;
 TEST(HttpsClientTest, RefusesEveryOtherScheme)
 {
     init_https_client();
-    HttpsOptions options{"test/1"};
+    HttpsOptions options;
+    options.user_agent = "test/1";
     for (char const* url : {"http://127.0.0.1:9/x", "ftp://127.0.0.1/x", "file:///etc/passwd",
                             "HTTP://127.0.0.1/x", "127.0.0.1/x", ""}) {
         auto text = get_text(url, "application/json", options);
@@ -44,7 +45,8 @@ TEST(HttpsClientTest, ASilentServerFailsTheRequest)
     ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
     std::string const url = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
 
-    HttpsOptions options{"test/1"};
+    HttpsOptions options;
+    options.user_agent = "test/1";
     options.connect_timeout_seconds = 1;
     auto const start = std::chrono::steady_clock::now();
     auto text = get_text(url, "application/json", options);
