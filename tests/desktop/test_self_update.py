@@ -119,14 +119,14 @@ def test_check_install_and_restart_start_the_new_version(start, installed, updat
         f"const answer = await window.__KELVO_SHELL__.invoke('kv/updater/download_and_install',"
         f" {{ handle: {update['handle']}, onEvent: channel }});"
         # The finishing message is evaluated after the answer is sent: wait for it.
-        "for (let i = 0; i < 100 && !events.some((e) => e.event === 'finished'); i++)"
+        "for (let i = 0; i < 100 && !events.some((e) => e.kind === 'done'); i++)"
         "  await new Promise((r) => setTimeout(r, 50));"
         "return { answer, events };", timeout=30)
     assert installed_answer["answer"] is None
     events = installed_answer["events"]
-    assert events[0] == {"event": "started", "total": len(NEW_PROGRAM)}
-    assert sum(e["length"] for e in events if e["event"] == "chunk") == len(NEW_PROGRAM)
-    assert events[-1] == {"event": "finished"}
+    assert events[0] == {"kind": "started", "total": len(NEW_PROGRAM)}
+    assert sum(e["length"] for e in events if e["kind"] == "chunk") == len(NEW_PROGRAM)
+    assert events[-1] == {"kind": "done"}
     package_request = update_server.control("updates/requests")["requests"][-1]
     assert package_request["accept"] == "application/octet-stream"
 
@@ -143,6 +143,34 @@ def test_check_install_and_restart_start_the_new_version(start, installed, updat
     mark = tmp_path / "new-version-started"
     wait_until(lambda: mark.exists() and mark.read_text() == "started", timeout=15,
                what="the new version to start")
+
+
+BANNER_TEXT = "return document.querySelector('.update-banner')?.textContent ?? null"
+
+
+@pytest.mark.parametrize("case", ["signed", "tampered"])
+def test_the_page_banner_offers_the_update_and_installs_it(start, installed, update_server,
+                                                            tmp_path, case):
+    served = NEW_PROGRAM if case == "signed" else NEW_PROGRAM + b"# changed\n"
+    offer(update_server, {short_key(): (served, NEW_PROGRAM)})
+    before = digest(installed)
+    app = start(installed)
+    assert app.probe.wait_for(BANNER_TEXT, what="the update banner") == (
+        f"새 버전 {NEW_VERSION}이(가) 있습니다.지금 업데이트")
+    # The click's restart may end the program before the probe's answer is out.
+    with contextlib.suppress(harness.ProbeError):
+        app.probe.eval("document.querySelector('.update-banner button').click(); return true")
+    if case == "signed":
+        assert app.wait_exit(timeout=30) == 0
+        mark = tmp_path / "new-version-started"
+        wait_until(lambda: mark.exists(), timeout=15, what="the new version to start")
+        assert installed.read_bytes() == NEW_PROGRAM
+    else:
+        assert app.probe.wait_for(
+            f"return ({BANNER_TEXT.removeprefix('return ')}) === '업데이트 설치에 실패했습니다.'",
+            timeout=30, what="the banner's failure text")
+        assert digest(installed) == before
+    assert sorted(p.name for p in installed.parent.iterdir()) == ["kelvo-messenger"]
 
 
 @contextlib.contextmanager

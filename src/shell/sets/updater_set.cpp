@@ -133,9 +133,9 @@ DownloadProgress progress_for(Application const& app, std::string window_label,
     };
     return DownloadProgress{
         [send](std::optional<std::uint64_t> total) {
-            send({{"event", "started"}, {"total", total ? nlohmann::json(*total) : nlohmann::json()}});
+            send({{"kind", "started"}, {"total", total ? nlohmann::json(*total) : nlohmann::json()}});
         },
-        [send](std::uint64_t chunk) { send({{"event", "chunk"}, {"length", chunk}}); }};
+        [send](std::uint64_t chunk) { send({{"kind", "chunk"}, {"length", chunk}}); }};
 }
 
 enum class Steps { Download, Install, Both };
@@ -205,7 +205,7 @@ void download_or_install(CommandMessage& message, nlohmann::json const& args, St
                  if (channel) {
                      if (auto window = message.app().window(message.caller().window_label))
                          (void)window->web_view().evaluate(
-                             channel_script(*channel, {{"event", "finished"}}));
+                             channel_script(*channel, {{"kind", "done"}}));
                  }
                  message.reply(nullptr);
              });
