@@ -1,6 +1,7 @@
 // Reading a message's named arguments: the text is read once, within a fixed nesting depth,
 // and a refusal carries the reader's own reason to the page.
 
+#include "lib/native_commands.h"
 #include "shell/command_message.h"
 
 #include <gtest/gtest.h>
@@ -78,5 +79,37 @@ TEST(MessageArgs, AreReadOnceAndLentOut)
     ASSERT_TRUE(first.ok() && second.ok());
     EXPECT_EQ(&*first, &*second);
 }
+
+// The application's own command answers with the reader's reason, not with "missing title".
+struct NotificationCase {
+    char const* name;
+    std::string text;
+    char const* refusal;
+};
+
+const NotificationCase kNotificationCases[] = {
+    {"lone_surrogate", R"({"title":"\ud83d","body":"b","roomId":1})", "surrogate"},
+    {"deep_ignored_key", args_holding(20000), "nested deeper than 128 levels"},
+    {"invalid_text", R"({"title":"a",)", "syntax error"},
+};
+
+class NotificationArgsTest : public testing::TestWithParam<NotificationCase> {};
+
+TEST_P(NotificationArgsTest, AnswersTheReadersReason)
+{
+    std::optional<std::string> error;
+    CommandMessage message(shell::Application(nullptr), "send_room_notification",
+                           GetParam().text, {}, [&error](shell::CommandReply reply) {
+                               if (auto const* e = std::get_if<shell::CommandError>(&reply))
+                                   error = e->text;
+                           });
+    ASSERT_TRUE(kelvo::dispatch_native_command(message));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(GetParam().refusal), std::string::npos) << *error;
+    EXPECT_EQ(error->find("missing required key"), std::string::npos) << *error;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, NotificationArgsTest, testing::ValuesIn(kNotificationCases),
+                         [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace
