@@ -1,6 +1,7 @@
 #include "shell/gtk/web_view_extensions.h"
 
 #include "shell/command_message.h"
+#include "shell/core/bridge_message.h"
 #include "shell/core/bridge_script.h"
 #include "shell/core/page_origin.h"
 #include "shell/sets/event_set.h"
@@ -8,7 +9,6 @@
 
 #include <jsc/jsc.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,31 +32,18 @@ struct ReplyUnref {
     }
 };
 
+// The whole text with its length: a NUL inside it must be seen, not end it.
 std::optional<std::string> string_property(JSCValue* object, char const* name)
 {
     g_autoptr(JSCValue) value = jsc_value_object_get_property(object, name);
     if (!value || !jsc_value_is_string(value))
         return std::nullopt;
-    g_autofree char* text = jsc_value_to_string(value);
-    return std::string(text ? text : "");
-}
-
-// Raw bytes arrive as base64 text (see the page script).
-std::optional<std::vector<std::uint8_t>> bytes_property(JSCValue* object, char const* name)
-{
-    auto text = string_property(object, name);
-    if (!text)
-        return std::nullopt;
-    bool const valid = std::all_of(text->begin(), text->end(), [](char c) {
-        return g_ascii_isalnum(c) || c == '+' || c == '/' || c == '=';
-    });
-    if (!valid || text->size() % 4 != 0)
-        return std::nullopt;
-    gsize length = 0;
-    g_autofree guchar* data = g_base64_decode(text->c_str(), &length);
-    if (!data)
-        return std::vector<std::uint8_t>{};
-    return std::vector<std::uint8_t>(data, data + length);
+    g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
+    if (!bytes)
+        return std::string();
+    gsize size = 0;
+    auto const* data = static_cast<char const*>(g_bytes_get_data(bytes, &size));
+    return std::string(data ? data : "", data ? size : 0);
 }
 
 // The page's call completes once, with the answer's JSON text or the error text.
@@ -97,26 +84,28 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
             webkit_script_message_reply_return_error_message(reply, "bridge message refused");
             return TRUE;
         }
-        auto token = string_property(value, "token");
-        auto command = string_property(value, "cmd");
-        if (!token || *token != host.token || !command) {
-            webkit_script_message_reply_return_error_message(reply, "bridge message refused");
+        BridgeFields fields{string_property(value, "cmd"), string_property(value, "token"),
+                            string_property(value, "args"), string_property(value, "bytes"),
+                            string_property(value, "headers")};
+        auto request = read_bridge_message(fields, host.token);
+        if (!request) {
+            webkit_script_message_reply_return_error_message(reply, request.error().c_str());
             return TRUE;
         }
 
         CommandCaller caller{host.window.label(), host.window.web_view().label(),
                              std::string(kPageOrigin), true};
         auto sink = reply_sink(reply, jsc_value_get_context(value));
-        if (auto args = string_property(value, "args")) {
-            CommandMessage message(host.app, *command, *args, std::move(caller), std::move(sink));
-            host.app.dispatch_command(message);
-        } else if (auto bytes = bytes_property(value, "bytes")) {
-            CommandMessage message(host.app, *command, std::move(*bytes),
-                                   string_property(value, "headers").value_or("{}"),
+        if (request->bytes) {
+            CommandMessage message(host.app, std::move(request->command),
+                                   std::move(*request->bytes), std::move(request->args_json),
                                    std::move(caller), std::move(sink));
             host.app.dispatch_command(message);
         } else {
-            sink(CommandError{"bridge message without arguments"});
+            CommandMessage message(host.app, std::move(request->command),
+                                   std::move(request->args_json), std::move(caller),
+                                   std::move(sink));
+            host.app.dispatch_command(message);
         }
     } catch (std::exception const& e) {
         g_warning("bridge message failed: %s", e.what());
