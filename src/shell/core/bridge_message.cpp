@@ -28,6 +28,8 @@ Result<std::vector<std::uint8_t>> decode_base64(std::string_view text)
 {
     if (sodium_init() < 0)
         return Failure{"no base64 decoder"};
+    if (text.empty())
+        return std::vector<std::uint8_t>{};  // no buffer to hand the decoder
     if (text.size() % 4 != 0)
         return Failure{"base64 text of a length that is not a multiple of 4"};
     std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
