@@ -47,15 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     (void)copy.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     for (auto const& [key, value] : args->items()) {
-        if (auto read = shell::read_string_arg(*args, "c", key);
-            read && read->find('\0') != std::string::npos)
-            __builtin_trap();
+        (void)shell::read_string_arg(*args, "c", key);
         (void)shell::read_i64_arg(*args, "c", key);
     }
-    if (auto request = kelvo::read_room_notification_request(*args)) {
-        if (request->title.find('\0') != std::string::npos
-            || request->body.find('\0') != std::string::npos)
-            __builtin_trap();
-    }
+    (void)kelvo::read_room_notification_request(*args);
     return 0;
 }

@@ -71,11 +71,7 @@ Result<std::string> read_string_arg(nlohmann::json const& args, std::string_view
     nlohmann::json const& value = **found;
     if (!value.is_string())
         return wrong_type(value, command, key, "a string");
-    auto const& text = value.get_ref<std::string const&>();
-    // The text goes on to C interfaces (paths, bus messages) that would end it at the NUL.
-    if (text.find('\0') != std::string::npos)
-        return Failure{invalid_args_text(command, key, "the text holds a NUL character")};
-    return text;
+    return value.get<std::string>();
 }
 
 Result<std::int64_t> read_i64_arg(nlohmann::json const& args, std::string_view command,

@@ -13,7 +13,6 @@ namespace shell {
 // Reading one named argument of a command from the JSON object the page sent. A refusal is the
 // bridge's invalid-argument text: "invalid args `key` for command `name`: " + the reason; for a
 // missing key the reason is "command " + name + " missing required key " + key.
-// A text holding a NUL character is refused ("the text holds a NUL character").
 Result<std::string> read_string_arg(nlohmann::json const& args, std::string_view command,
                                     std::string_view key);
 
