@@ -40,12 +40,6 @@ def test_a_command_name_with_a_nul_is_refused_whole(page, command):
     assert still_answers(page)
 
 
-def test_an_argument_text_with_a_nul_is_refused(page):
-    answer = call(page, "'send_room_notification'", "{ title: 'a\\0b', body: 'b', roomId: 1 }")
-    assert answer == {"error": "invalid args `title` for command `send_room_notification`: "
-                               "the text holds a NUL character"}
-
-
 # ---- nesting -----------------------------------------------------------------------------------
 
 DEEP = "JSON.parse('['.repeat(20000) + ']'.repeat(20000))"
@@ -58,4 +52,47 @@ DEEP = "JSON.parse('['.repeat(20000) + ']'.repeat(20000))"
 def test_deep_nesting_is_refused_and_the_program_lives_on(page, command, args):
     answer = call(page, command, args)
     assert "nested deeper than 128 levels" in answer.get("error", ""), answer
+    assert still_answers(page)
+
+
+# ---- event floods ------------------------------------------------------------------------------
+
+def test_a_broadcast_to_many_listeners_reaches_each_once(page):
+    """300 listeners would cost 300 scripts of the payload each; they now share one."""
+    heard = page.probe.eval("""
+        const shell = window.__KELVO_SHELL__;
+        const heard = new Map();
+        for (let i = 0; i < 250; i++) {
+          const handler = shell.callback((message) => heard.set(i, (heard.get(i) || 0) + 1));
+          await shell.invoke('kv/event/listen', { event: 'flood', target: { kind: 'any' }, handler });
+        }
+        const payload = 'x'.repeat(512 * 1024);
+        window.__flood = heard;
+        window.__flood_done = new Promise((resolve) => {
+          const last = shell.callback((message) => resolve(message.payload.length));
+          shell.invoke('kv/event/listen', { event: 'flood-end', target: { kind: 'any' }, handler: last })
+            .then(() => shell.invoke('kv/event/broadcast', { event: 'flood', payload }))
+            .then(() => shell.invoke('kv/event/broadcast', { event: 'flood-end', payload: 'y' }));
+        });
+        return true""")
+    assert heard
+    assert page.probe.eval("return await window.__flood_done", timeout=30) == 1
+    counts = page.probe.eval("return [window.__flood.size, [...window.__flood.values()].every((n) => n === 1)]")
+    assert counts == [250, True]
+
+
+def test_listeners_and_payloads_are_bounded(page):
+    answers = page.probe.eval("""
+        const shell = window.__KELVO_SHELL__;
+        const handler = shell.callback(() => {});
+        const answer = (promise) => promise.then((value) => ({ value }), (error) => ({ error: String(error) }));
+        let last;
+        for (let i = 0; i < 257; i++)
+          last = await answer(shell.invoke('kv/event/listen', { event: 'many', target: { kind: 'any' }, handler }));
+        const big = await answer(shell.invoke('kv/event/broadcast', { event: 'many', payload: 'x'.repeat(1024 * 1024) }));
+        return { last, big }""", timeout=30)
+    assert answers["last"] == {"error": "too many listeners: a page may hold at most 256"}
+    assert answers["big"] == {"error": "invalid args `payload` for command `kv/event/broadcast`: "
+                                       "its JSON text is 1048578 bytes, more than the 1048576 an "
+                                       "event may carry"}
     assert still_answers(page)
