@@ -54,12 +54,13 @@ def tray_host(display):
 def launch(program, display, session_bus, tmp_path):
     """Starts the program under test: launch(**options) -> harness.App. Every program started
     is stopped when the test ends. Options: env (extra variables), display (None for no
-    display), data_dir (False: keep web data in the XDG folder), name (its folder)."""
+    display), data_dir (False: keep web data in the XDG folder), name (its folder), program
+    (another executable file to run)."""
     started = []
 
-    def start(name=None, display=display, env=None, data_dir=True):
+    def start(name=None, display=display, env=None, data_dir=True, program=None):
         app = harness.App(tmp_path / (name or f"app{len(started)}"), display=display,
-                          bus=session_bus, env=env, data_dir=data_dir)
+                          bus=session_bus, env=env, data_dir=data_dir, program=program)
         started.append(app)
         return app
 

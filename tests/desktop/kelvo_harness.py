@@ -183,7 +183,7 @@ class Probe:
 class App:
     """One run of the program under test, with a home and XDG folders of its own."""
 
-    def __init__(self, root, display=None, bus=None, env=None, data_dir=True):
+    def __init__(self, root, display=None, bus=None, env=None, data_dir=True, program=None):
         self.root = Path(root)
         self.root.mkdir(parents=True, exist_ok=True)
         self.home = self.root / "home"
@@ -214,7 +214,7 @@ class App:
         self.env = environment
         self.display = display
         self._stderr = open(self.stderr_path, "wb")
-        self.process = subprocess.Popen([str(program_path())], env=environment,
+        self.process = subprocess.Popen([str(program or program_path())], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr)
         self._probe = None
 

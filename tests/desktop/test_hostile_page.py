@@ -3,6 +3,7 @@ program: texts that would be cut short, nesting that would exhaust the stack, fl
 events, documents that are not the page, and web view features beyond the grants."""
 
 import json
+import shutil
 
 import pytest
 
@@ -96,3 +97,19 @@ def test_listeners_and_payloads_are_bounded(page):
                                        "its JSON text is 1048578 bytes, more than the 1048576 an "
                                        "event may carry"}
     assert still_answers(page)
+
+
+# ---- restart -------------------------------------------------------------------------------------
+
+def test_a_restart_that_cannot_start_the_program_again_keeps_this_one(display, launch, tmp_path):
+    copy = tmp_path / "kelvo-messenger"
+    shutil.copy2(harness.program_path(), copy)
+    app = launch(program=copy)
+    wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
+               what="window main to be mapped")
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    # The running program's file is gone: there is nothing to start again.
+    copy.unlink()
+    answer = call(app, "'kv/process/restart'")
+    assert answer.get("error", "").startswith("cannot restart: "), answer
+    assert still_answers(app)
