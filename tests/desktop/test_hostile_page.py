@@ -113,3 +113,23 @@ def test_a_restart_that_cannot_start_the_program_again_keeps_this_one(display, l
     answer = call(app, "'kv/process/restart'")
     assert answer.get("error", "").startswith("cannot restart: "), answer
     assert still_answers(app)
+
+
+# ---- documents that are not the page ---------------------------------------------------------
+
+def test_a_blank_document_in_the_main_frame_gets_no_bridge(page):
+    page.probe.eval("window.__old = true; location.href = 'about:blank'; return true")
+    page.probe.wait_for("return !window.__old && document.URL === 'about:blank'",
+                        what="the blank document")
+    assert page.probe.eval("return typeof window.__KELVO_SHELL__") == "undefined"
+    # Its own messages, whatever token they carry, are not the page's.
+    answer = page.probe.eval("""
+        try {
+          await window.webkit.messageHandlers.kvbridge.postMessage({ cmd: 'flag_unread', args: '{}', token: 'x' });
+          return 'answered';
+        } catch (error) { return String(error); }""")
+    assert answer == "Error: bridge message refused"
+    # The page itself, loaded again, has its bridge.
+    page.probe.eval("location.href = 'kelvo://app/index.html'; return true")
+    page.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the page's bridge")
+    assert call(page, "'flag_unread'") == {"value": None}

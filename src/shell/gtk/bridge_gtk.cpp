@@ -23,6 +23,9 @@ struct BridgeHost {
     Application app;
     Window window;
     std::string token;
+    // The main frame's address as of its last committed load. The web view's current address
+    // moves as soon as a navigation starts, while the old document still runs and may post.
+    std::shared_ptr<std::string> committed_uri;
 };
 
 struct ReplyUnref {
@@ -76,11 +79,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 {
     auto& host = *static_cast<BridgeHost*>(data);
     try {
-        WebKitWebView* view = native_web_view(host.window);
-        char const* uri = view ? webkit_web_view_get_uri(view) : nullptr;
         // Only the page of the program's own origin, in the main frame that received the
         // script (and with it the token), may use the bridge.
-        if (!uri || !is_page_url(uri) || !jsc_value_is_object(value)) {
+        if (!is_page_url(*host.committed_uri) || !jsc_value_is_object(value)) {
             webkit_script_message_reply_return_error_message(reply, "bridge message refused");
             return TRUE;
         }
@@ -118,13 +119,16 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 struct PageWatch {
     std::weak_ptr<ApplicationState> app;
     std::string label;
+    std::shared_ptr<std::string> committed_uri;
 };
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
     auto const& watch = *static_cast<PageWatch*>(data);
+    char const* uri = webkit_web_view_get_uri(view);
+    *watch.committed_uri = uri ? uri : "";
     if (auto state = watch.app.lock())
         forget_page_listeners(Application(state), watch.label);
 }
@@ -139,12 +143,17 @@ std::string new_token()
 
 void install_bridge(Application const& app, Window const& window, WebKitUserContentManager* content)
 {
-    auto* host = new BridgeHost{app, window, new_token()};
+    auto committed_uri = std::make_shared<std::string>();
+    auto* host = new BridgeHost{app, window, new_token(), committed_uri};
 
+    // Only documents of the page's origin get the script and its token: not about:blank, not
+    // about:srcdoc, which a page can make and fill as it likes.
     std::string const script = bridge_page_script(host->token);
+    std::string const page_pattern = std::string(kPageOrigin) + "/*";
+    char const* const page_only[] = {page_pattern.c_str(), nullptr};
     g_autoptr(WebKitUserScript) user_script = webkit_user_script_new(
         script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, page_only, nullptr);
     webkit_user_content_manager_add_script(content, user_script);
 
     webkit_user_content_manager_register_script_message_handler_with_reply(
@@ -157,7 +166,7 @@ void install_bridge(Application const& app, Window const& window, WebKitUserCont
 
     if (WebKitWebView* view = native_web_view(window)) {
         g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed),
-                              new PageWatch{app.state(), window.label()},
+                              new PageWatch{app.state(), window.label(), committed_uri},
                               +[](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
                               GConnectFlags(0));
     }
