@@ -8,7 +8,7 @@ import shutil
 import pytest
 
 import kelvo_harness as harness
-from kelvo_harness import wait_until
+from kelvo_harness import wait_until, x11
 
 
 def call(app, command, args="{}", options="{}"):
@@ -133,3 +133,64 @@ def test_a_blank_document_in_the_main_frame_gets_no_bridge(page):
     page.probe.eval("location.href = 'kelvo://app/index.html'; return true")
     page.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the page's bridge")
     assert call(page, "'flag_unread'") == {"value": None}
+
+
+# ---- what the web view offers beyond the grants ----------------------------------------------
+
+def refusals(app, kind):
+    return [r["detail"] for r in app.probe.request("refusals") if r["kind"] == kind]
+
+
+def test_print_opens_no_dialog(page, display):
+    assert page.probe.eval("window.print(); return true")
+    assert refusals(page, "print") == [""]
+    assert harness.visible_windows(display, page.pid) == [page.main]
+
+
+def test_full_screen_is_refused(page, display):
+    before = x11(display, "xdotool", "getwindowgeometry", str(page.main))
+    answer = page.probe.eval("""
+        const element = document.documentElement;
+        const request = element.requestFullscreen || element.webkitRequestFullscreen;
+        if (!request) return 'unavailable';
+        return await Promise.resolve(request.call(element)).then(() => 'entered', () => 'refused')""")
+    assert answer in ("unavailable", "refused")
+    assert page.probe.eval("return !document.fullscreenElement && !document.webkitFullscreenElement")
+    assert x11(display, "xdotool", "getwindowgeometry", str(page.main)) == before
+
+
+def test_a_download_the_page_starts_writes_nothing(page):
+    page.probe.eval("""
+        const link = document.createElement('a');
+        link.href = '/index.html';
+        link.download = 'saved.html';
+        document.body.append(link);
+        link.click();
+        return true""")
+    assert wait_until(lambda: refusals(page, "download"), what="the download") == [
+        "kelvo://app/index.html"]
+    assert [p for p in page.home.rglob("saved.html*")] == []
+
+
+EDITING = {"Cut", "Copy", "Paste", "Paste As Plain Text", "Select All", "Input Methods",
+           "Insert Unicode Control Character"}
+
+
+def test_the_context_menu_holds_only_editing_items(page, display):
+    page.probe.eval("""
+        const style = 'position:fixed;left:0;width:200px;height:40px;z-index:99999;';
+        const link = document.createElement('a');
+        link.href = '/index.html';
+        link.textContent = 'a link';
+        link.style.cssText = style + 'top:0;background:#fff';
+        const field = document.createElement('textarea');
+        field.value = 'some text';
+        field.style.cssText = style + 'top:60px';
+        document.body.append(link, field);
+        return true""")
+    x11(display, "xdotool", "mousemove", "--window", str(page.main), "20", "20", "click", "3")
+    assert wait_until(lambda: refusals(page, "context-menu"), what="the link's menu") == [[]]
+    x11(display, "xdotool", "mousemove", "--window", str(page.main), "20", "80", "click", "3")
+    menus = wait_until(lambda: (lambda m: len(m) == 2 and m)(refusals(page, "context-menu")),
+                       what="the text field's menu")
+    assert "Paste" in menus[1] and set(menus[1]) <= EDITING, menus[1]
