@@ -55,8 +55,14 @@ bool dispatch_native_command(shell::CommandMessage& message)
         message.reply(nullptr);
         break;
     case NativeCommand::SendRoomNotification: {
+        // Text the reader refused is answered with the reader's own reason, not as if the
+        // keys were missing.
         auto args = message.args();
-        auto request = read_room_notification_request(args ? *args : nlohmann::json::object());
+        if (!args) {
+            message.reply_error(args.error());
+            break;
+        }
+        auto request = read_room_notification_request(*args);
         if (!request) {
             message.reply_error(request.error());
             break;

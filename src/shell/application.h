@@ -58,9 +58,9 @@ public:
 
     // Ends the event loop; the process then exits with this code.
     void request_exit(int code) const;
-    // Ends the event loop as request_exit(0) does, then, once the windows are closed, starts
-    // the same executable again before the process ends.
-    void request_restart() const;
+    // Starts the same executable again now and, once that has worked, ends the event loop as
+    // request_exit(0) does. When it cannot be started, nothing ends and the failure says why.
+    Result<void> request_restart() const;
 
     // Sends an event to every listener of the page. Returns at once; delivery happens on the
     // main loop. Fails when the payload cannot be serialised.

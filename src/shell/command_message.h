@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +28,11 @@ struct CommandError {
     std::string text;
 };
 using CommandReply = std::variant<nlohmann::json, CommandError>;
+
+// How deeply a command's arguments may nest (the arguments object itself is the first
+// level). Deeper text is refused as it is read, so that nothing after it (copies, answers,
+// event scripts) walks an unbounded depth.
+inline constexpr int kMaxArgumentDepth = 128;
 
 // One command from the page. Copies share one answer: the first reply wins, later ones are
 // ignored, and a message whose last copy goes away unanswered answers with an error so that
@@ -49,8 +55,10 @@ public:
     bool has_bytes() const { return m_state->has_bytes; }
     // The JSON text of the named arguments (of the headers for a bytes message).
     std::string const& args_text() const { return m_state->args_text; }
-    // The named arguments parsed; an object, or a failure when the text is not a JSON object.
-    Result<nlohmann::json> args() const;
+    // The named arguments, parsed once and kept by the message; an object, or a failure (the
+    // invalid-argument text with the JSON reader's reason) when the text is not a JSON object
+    // or nests deeper than kMaxArgumentDepth.
+    Result<nlohmann::json const&> args() const;
     std::vector<std::uint8_t> const& bytes() const { return m_state->bytes; }
 
     void reply(nlohmann::json value) const;
@@ -70,6 +78,7 @@ private:
         CommandCaller caller;
         ReplySink sink;
         bool answered = false;
+        std::optional<Result<nlohmann::json>> parsed;  // filled by the first args()
         ~State();
     };
     void answer(CommandReply reply) const;

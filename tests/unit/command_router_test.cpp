@@ -80,6 +80,35 @@ TEST_P(CommandNotFoundTest, AnswersNotFoundOnce)
 INSTANTIATE_TEST_SUITE_P(All, CommandNotFoundTest, testing::ValuesIn(kNotFoundCases),
                          [](auto const& info) { return std::string(info.param.name); });
 
+// Against the program's own grants: whether a set is present in this shell must not show
+// through to a caller who may not use it.
+struct RefusalCase {
+    char const* name;
+    char const* command;
+    char const* answer;
+};
+
+constexpr RefusalCase kRefusalCases[] = {
+    {"catalogued_set_not_registered", "kv/log/record", "Command kv/log/record not allowed"},
+    {"registered_set_not_granted", "kv/window/hide", "Command kv/window/hide not allowed"},
+    {"granted_but_not_registered", "kv/updater/check", "Command kv/updater/check not found"},
+    {"unknown_set", "kv/nosuchset/record", "Command kv/nosuchset/record not found"},
+};
+
+class CommandRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CommandRefusalTest, ChecksThePermissionBeforeTheSetIsLookedUp)
+{
+    static kelvo::PermissionTable const table = kelvo::build_permission_table();
+    Answers answers;
+    auto message = message_to(GetParam().command, answers);
+    shell::route_command(routes(), table, message);
+    EXPECT_EQ(answers.only_error(), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CommandRefusalTest, testing::ValuesIn(kRefusalCases),
+                         [](auto const& info) { return std::string(info.param.name); });
+
 TEST(CommandRouter, ApplicationCommandsNeedNoGrant)
 {
     Answers answers;

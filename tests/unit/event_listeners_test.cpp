@@ -132,12 +132,60 @@ TEST(ListenArgs, WindowTargetKeepsItsLabel)
 
 TEST(DeliveryScript, CarriesThePayloadAsALiteral)
 {
-    shell::EventListener listener{7, "notification-clicked", {}, "main", 12};
-    EXPECT_EQ(shell::delivery_script(listener, 42),
-              "window.__KELVO_SHELL__ && window.__KELVO_SHELL__.__deliver(12, "
-              R"({"event":"notification-clicked","id":7,"payload":42});)");
-    auto const quoted = shell::delivery_script(listener, "\");alert(1);(\"");
-    EXPECT_NE(quoted.find(R"("payload":"\");alert(1);(\"")"), std::string::npos) << quoted;
+    std::vector<shell::EventListener> const listeners{{7, "notification-clicked", {}, "main", 12}};
+    EXPECT_EQ(shell::delivery_script("notification-clicked", listeners, "42"),
+              "(function () { const shell = window.__KELVO_SHELL__; if (!shell) return; "
+              R"(const event = "notification-clicked"; const payload = 42; )"
+              "for (const [handler, id] of [[12,7]]) shell.__deliver(handler, { event, id, "
+              "payload }); })();");
+    auto const quoted = shell::delivery_script(
+        "e", listeners, shell::event_payload_text("\");alert(1);(\""));
+    EXPECT_NE(quoted.find(R"(const payload = "\");alert(1);(\"";)"), std::string::npos) << quoted;
+}
+
+// However many listeners a page holds, an event costs it one script with the payload once.
+TEST(DeliveryScript, OneScriptPerPageWithThePayloadOnce)
+{
+    shell::EventListeners listeners;
+    for (std::int64_t handler = 1; handler <= 300; ++handler)
+        listeners.add("big", ListenTarget{}, handler % 3 ? "main" : "other", handler);
+    auto const pages = shell::by_page(listeners.reached_by("big", std::nullopt));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages.at("main").size(), 200u);
+    EXPECT_EQ(pages.at("other").size(), 100u);
+
+    std::string const payload = shell::event_payload_text(std::string(4096, 'x'));
+    auto const script = shell::delivery_script("big", pages.at("main"), payload);
+    EXPECT_EQ(script.find(payload), script.rfind(payload));
+    EXPECT_LT(script.size(), payload.size() + 200 * 16);
+    EXPECT_NE(script.find("[2,2],[4,4]"), std::string::npos) << script.substr(0, 300);
+}
+
+TEST(EventLimits, APageHoldsABoundedNumberOfListeners)
+{
+    shell::EventListeners listeners;
+    for (std::size_t i = 0; i < shell::kMaxListenersPerPage; ++i) {
+        ASSERT_TRUE(listeners.may_add("main").ok()) << i;
+        listeners.add("e", ListenTarget{}, "main", std::int64_t(i));
+    }
+    auto refused = listeners.may_add("main");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "too many listeners: a page may hold at most 256");
+    EXPECT_TRUE(listeners.may_add("other").ok());
+
+    // A listener that goes makes room for another.
+    listeners.remove("e", 1, "main");
+    EXPECT_TRUE(listeners.may_add("main").ok());
+}
+
+TEST(EventLimits, APayloadIsBounded)
+{
+    std::string const at_limit(shell::kMaxEventPayloadBytes, 'x');
+    EXPECT_TRUE(shell::check_event_payload("kv/event/broadcast", at_limit).ok());
+    auto refused = shell::check_event_payload("kv/event/broadcast", at_limit + "x");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "invalid args `payload` for command `kv/event/broadcast`: its JSON "
+                               "text is 1048577 bytes, more than the 1048576 an event may carry");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +153,51 @@ TEST_F(ReplaceFileTest, FailsWhenTheTargetIsAFolderLeavingNoTemporaryFile)
     EXPECT_FALSE(shell::replace_file_contents((m_folder / "sub").string(), "x").ok());
     EXPECT_TRUE(fs::is_directory(m_folder / "sub"));
     EXPECT_EQ(entries(), 1u);
+}
+
+// A name the folder takes is a name that can be saved, however long.
+TEST_F(ReplaceFileTest, SavesANameOfTheLongestLengthTheFolderTakes)
+{
+    for (std::size_t length : {231u, 232u, 255u}) {
+        auto target = m_folder / std::string(length, 'n');
+        ASSERT_TRUE(shell::replace_file_contents(target.string(), "x").ok()) << length;
+        EXPECT_EQ(contents_of(target), "x");
+    }
+    EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(ReplaceFileTest, KeepsThePermissionsOfTheFileItReplaces)
+{
+    auto target = m_folder / "private.txt";
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(shell::replace_file_contents(target.string(), "new").ok());
+    EXPECT_EQ(contents_of(target), "new");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ReplaceFileTest, RefusesAFolderThatIsALinkWritingNothingThere)
+{
+    fs::create_directory(m_folder / "elsewhere");
+    fs::create_directory_symlink(m_folder / "elsewhere", m_folder / "picked");
+    auto result = shell::replace_file_contents((m_folder / "picked" / "a.txt").string(), "x");
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(fs::is_empty(m_folder / "elsewhere"));
+}
+
+TEST(PendingWrites, TheProgramsEndWaitsForAWriteInProgress)
+{
+    std::atomic<bool> released{false};
+    std::optional<shell::PendingWrite> write{std::in_place};
+    std::thread writer([&released, write = std::move(*write)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = true;
+    });
+    write.reset();  // the moved-from one stands for nothing
+    shell::finish_pending_writes();
+    EXPECT_TRUE(released);
+    writer.join();
 }
 
 } // namespace

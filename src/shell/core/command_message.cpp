@@ -38,13 +38,51 @@ CommandMessage::State::~State()
     }
 }
 
-Result<nlohmann::json> CommandMessage::args() const
+namespace {
+
+Result<nlohmann::json> parse_args(std::string const& command, std::string const& text)
 {
-    auto const& text = m_state->args_text;
-    auto parsed = nlohmann::json::parse(text.empty() ? std::string("{}") : text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
-        return Failure{"invalid args for command " + command() + ": not a JSON object"};
-    return parsed;
+    auto refused = [&](std::string_view reason) {
+        return Failure{"invalid args for command `" + command + "`: " + std::string(reason)};
+    };
+    bool too_deep = false;
+    // The callback sees every container as it opens, with the number of containers around it;
+    // one that would open a level past the limit is dropped (the reader itself goes on without
+    // recursion) and the whole text refused.
+    auto const limit_depth = [&too_deep](int depth, nlohmann::json::parse_event_t event,
+                                         nlohmann::json&) {
+        bool const opens = event == nlohmann::json::parse_event_t::object_start
+                           || event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= kMaxArgumentDepth) {
+            too_deep = true;
+            return false;
+        }
+        return !too_deep;
+    };
+    try {
+        auto parsed = nlohmann::json::parse(text.empty() ? std::string("{}") : text, limit_depth);
+        if (too_deep)
+            return refused("nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels");
+        if (!parsed.is_object())
+            return refused("not a JSON object");
+        return parsed;
+    } catch (nlohmann::json::exception const& e) {
+        if (too_deep)
+            return refused("nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels");
+        return refused(e.what());
+    }
+}
+
+} // namespace
+
+Result<nlohmann::json const&> CommandMessage::args() const
+{
+    if (!m_state->parsed)
+        m_state->parsed.emplace(parse_args(m_state->command, m_state->args_text));
+    auto const& parsed = *m_state->parsed;
+    if (!parsed)
+        return parsed.failure();
+    return parsed.value();
 }
 
 void CommandMessage::reply(nlohmann::json value) const

@@ -1,7 +1,10 @@
 #include "shell/core/command_router.h"
 
 #include "shell/command_message.h"
+#include "shell/core/command_catalogue.h"
 #include "shell/core/permission_gate.h"
+
+#include <algorithm>
 
 namespace shell {
 
@@ -26,6 +29,13 @@ bool run_handler(CommandHandler const& handler, CommandMessage& message)
     }
 }
 
+bool catalogued_set(std::string_view name)
+{
+    auto const sets = command_sets();
+    return std::any_of(sets.begin(), sets.end(),
+                       [&](CommandSetInfo const& info) { return info.name == name; });
+}
+
 } // namespace
 
 void route_command(CommandRoutes const& routes, PermissionTable const& permissions,
@@ -42,16 +52,16 @@ void route_command(CommandRoutes const& routes, PermissionTable const& permissio
     if (slash == std::string_view::npos || slash == 0 || slash + 1 == rest.size())
         return answer_not_found(message);
     std::string_view set_name = rest.substr(0, slash);
-    for (auto const& set : routes.sets) {
-        if (set.name != set_name)
-            continue;
-        if (auto allowed = check_permission(permissions, name, message.caller()); !allowed)
-            return message.reply_error(allowed.error());
-        if (!run_handler(set.handler, message))
-            answer_not_found(message);
-        return;
-    }
-    answer_not_found(message);
+    auto const set = std::find_if(routes.sets.begin(), routes.sets.end(),
+                                  [&](CommandSet const& s) { return s.name == set_name; });
+    // Whether a known set is present in this shell is none of an ungranted caller's business:
+    // the permission check answers first, for registered and unregistered sets alike.
+    if (set == routes.sets.end() && !catalogued_set(set_name))
+        return answer_not_found(message);
+    if (auto allowed = check_permission(permissions, name, message.caller()); !allowed)
+        return message.reply_error(allowed.error());
+    if (set == routes.sets.end() || !run_handler(set->handler, message))
+        answer_not_found(message);
 }
 
 } // namespace shell

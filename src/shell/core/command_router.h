@@ -20,8 +20,10 @@ struct CommandRoutes {
 };
 
 // Answers every message exactly once, unless a handler took it over:
-//  - "kv/<set>/<command>": unknown set -> not found; the permission check refuses -> its
-//    error; otherwise the set's handler, which returns false -> not found;
+//  - "kv/<set>/<command>": a set neither registered nor in the catalogue -> not found; the
+//    permission check refuses -> its error (also for a catalogued set that is not
+//    registered); an unregistered set -> not found; otherwise the set's handler, which
+//    returns false -> not found;
 //  - any other name: the application's handler (no grant needed); false -> not found.
 // Not found is "Command " + name + " not found".
 void route_command(CommandRoutes const& routes, PermissionTable const& permissions,

@@ -63,6 +63,16 @@ Result<UnlistenRequest> read_unlisten_request(nlohmann::json const& args,
     return UnlistenRequest{std::move(event).value(), static_cast<std::uint64_t>(*id)};
 }
 
+Result<void> EventListeners::may_add(std::string_view window_label) const
+{
+    auto const held = std::count_if(m_listeners.begin(), m_listeners.end(),
+                                    [&](auto const& l) { return l.window_label == window_label; });
+    if (std::size_t(held) < kMaxListenersPerPage)
+        return {};
+    return Failure{"too many listeners: a page may hold at most "
+                   + std::to_string(kMaxListenersPerPage)};
+}
+
 std::uint64_t EventListeners::add(std::string event, ListenTarget target,
                                   std::string window_label, std::int64_t handler)
 {
@@ -115,15 +125,52 @@ std::vector<EventListener> EventListeners::in_window(std::string_view event,
     return reached;
 }
 
-std::string delivery_script(EventListener const& listener, nlohmann::json const& payload)
+std::string event_payload_text(nlohmann::json const& payload)
 {
-    nlohmann::json const envelope = {
-        {"event", listener.event}, {"id", listener.id}, {"payload", payload}};
+    return payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Result<void> check_event_payload(std::string_view command, std::string_view payload_text)
+{
+    if (payload_text.size() <= kMaxEventPayloadBytes)
+        return {};
+    return Failure{invalid_args_text(command, "payload",
+                                     "its JSON text is " + std::to_string(payload_text.size())
+                                         + " bytes, more than the "
+                                         + std::to_string(kMaxEventPayloadBytes)
+                                         + " an event may carry")};
+}
+
+std::map<std::string, std::vector<EventListener>, std::less<>> by_page(
+    std::vector<EventListener> const& listeners)
+{
+    std::map<std::string, std::vector<EventListener>, std::less<>> pages;
+    for (auto const& listener : listeners)
+        pages[listener.window_label].push_back(listener);
+    return pages;
+}
+
+std::string delivery_script(std::string_view event, std::span<EventListener const> listeners,
+                            std::string_view payload_text)
+{
+    std::string targets = "[";
+    for (auto const& listener : listeners) {
+        if (targets.size() > 1)
+            targets += ',';
+        targets += '[' + std::to_string(listener.handler) + ',' + std::to_string(listener.id) + ']';
+    }
+    targets += ']';
     // JSON text is a JavaScript expression: the payload goes in as a literal, never as code.
-    std::string const literal =
-        envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return "window.__KELVO_SHELL__ && window.__KELVO_SHELL__.__deliver("
-           + std::to_string(listener.handler) + ", " + literal + ");";
+    std::string script = "(function () { const shell = window.__KELVO_SHELL__; if (!shell) return; "
+                         "const event = ";
+    script += nlohmann::json(std::string(event)).dump(-1, ' ', false,
+                                                      nlohmann::json::error_handler_t::replace);
+    script += "; const payload = ";
+    script += payload_text;
+    script += "; for (const [handler, id] of ";
+    script += targets;
+    script += ") shell.__deliver(handler, { event, id, payload }); })();";
+    return script;
 }
 
 } // namespace shell

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +47,17 @@ struct UnlistenRequest {
 Result<UnlistenRequest> read_unlisten_request(nlohmann::json const& args,
                                               std::string_view command);
 
+// What one page may hold and one event may carry: enough for any page of the program, and a
+// bound on what a single delivery may cost the main loop.
+inline constexpr std::size_t kMaxListenersPerPage = 256;
+inline constexpr std::size_t kMaxEventPayloadBytes = 1024 * 1024;  // of JSON text
+
 // Main thread only, like the bridge it serves.
 class EventListeners {
 public:
+    // Refused once the page already holds kMaxListenersPerPage listeners; the text is the
+    // answer to the page.
+    Result<void> may_add(std::string_view window_label) const;
     std::uint64_t add(std::string event, ListenTarget target, std::string window_label,
                       std::int64_t handler);
     // False when no such listener (or it belongs to another page) exists.
@@ -70,7 +80,19 @@ private:
     std::vector<EventListener> m_listeners;
 };
 
-// The script that hands one event to one listener in its page.
-std::string delivery_script(EventListener const& listener, nlohmann::json const& payload);
+// The payload of one event as JSON text, made once per delivery; invalid UTF-8 is replaced.
+std::string event_payload_text(nlohmann::json const& payload);
+
+// Refuses a payload text above kMaxEventPayloadBytes, as an invalid `payload` of the command.
+Result<void> check_event_payload(std::string_view command, std::string_view payload_text);
+
+// The listeners an event reaches, by the window whose page holds them, in their order.
+std::map<std::string, std::vector<EventListener>, std::less<>> by_page(
+    std::vector<EventListener> const& listeners);
+
+// The one script that hands an event to all its listeners in one page: the payload's text is
+// in it once, as a literal, and each listener gets the same value.
+std::string delivery_script(std::string_view event, std::span<EventListener const> listeners,
+                            std::string_view payload_text);
 
 } // namespace shell

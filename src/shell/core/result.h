@@ -35,6 +35,27 @@ private:
     std::variant<T, Failure> m_value;
 };
 
+// A value kept elsewhere, handed out by reference, or the failure.
+template <class T>
+class [[nodiscard]] Result<T&> {
+public:
+    Result(T& value) : m_value(&value) {}
+    Result(Failure failure) : m_value(std::move(failure)) {}
+
+    bool ok() const { return std::holds_alternative<T*>(m_value); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() const { return *std::get<T*>(m_value); }
+    T* operator->() const { return &value(); }
+    T& operator*() const { return value(); }
+
+    Failure const& failure() const { return std::get<Failure>(m_value); }
+    std::string const& error() const { return failure().message; }
+
+private:
+    std::variant<T*, Failure> m_value;
+};
+
 template <>
 class [[nodiscard]] Result<void> {
 public:

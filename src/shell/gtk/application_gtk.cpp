@@ -72,10 +72,13 @@ void Application::request_exit(int code) const
     post_to_main([state] { g_application_quit(G_APPLICATION(state->gtk_app)); });
 }
 
-void Application::request_restart() const
+Result<void> Application::request_restart() const
 {
-    m_state->restart_requested = true;
+    // Started before anything ends: a program that cannot start again keeps running.
+    if (auto started = start_executable_again(); !started)
+        return Failure{"cannot restart: " + started.error()};
     request_exit(0);
+    return {};
 }
 
 Result<void> Application::emit(std::string event, nlohmann::json payload) const
@@ -225,10 +228,6 @@ void BuiltApplication::run() &&
     for (auto const& window : m_app.windows())
         if (auto* native = gtk::native_window(window))
             gtk_widget_destroy(GTK_WIDGET(native));
-    if (state->restart_requested) {
-        if (auto started = start_executable_again(); !started)
-            std::fprintf(stderr, "cannot restart: %s\n", started.error().c_str());
-    }
     std::fflush(stdout);
     std::exit(state->exit_code);
 }

@@ -33,7 +33,6 @@ struct ApplicationState {
     std::map<std::string, std::shared_ptr<TrayState>, std::less<>> trays;
 
     std::atomic<int> exit_code{0};
-    std::atomic<bool> restart_requested{false};
     std::optional<std::string> fatal;        // set when window creation or setup failed
 
     std::mutex sink_mutex;

@@ -1,6 +1,7 @@
 #include "shell/gtk/web_view_extensions.h"
 
 #include "shell/command_message.h"
+#include "shell/core/bridge_message.h"
 #include "shell/core/bridge_script.h"
 #include "shell/core/page_origin.h"
 #include "shell/sets/event_set.h"
@@ -8,7 +9,6 @@
 
 #include <jsc/jsc.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +23,9 @@ struct BridgeHost {
     Application app;
     Window window;
     std::string token;
+    // The main frame's address as of its last committed load. The web view's current address
+    // moves as soon as a navigation starts, while the old document still runs and may post.
+    std::shared_ptr<std::string> committed_uri;
 };
 
 struct ReplyUnref {
@@ -32,31 +35,18 @@ struct ReplyUnref {
     }
 };
 
+// The whole text with its length: a NUL inside it must be seen, not end it.
 std::optional<std::string> string_property(JSCValue* object, char const* name)
 {
     g_autoptr(JSCValue) value = jsc_value_object_get_property(object, name);
     if (!value || !jsc_value_is_string(value))
         return std::nullopt;
-    g_autofree char* text = jsc_value_to_string(value);
-    return std::string(text ? text : "");
-}
-
-// Raw bytes arrive as base64 text (see the page script).
-std::optional<std::vector<std::uint8_t>> bytes_property(JSCValue* object, char const* name)
-{
-    auto text = string_property(object, name);
-    if (!text)
-        return std::nullopt;
-    bool const valid = std::all_of(text->begin(), text->end(), [](char c) {
-        return g_ascii_isalnum(c) || c == '+' || c == '/' || c == '=';
-    });
-    if (!valid || text->size() % 4 != 0)
-        return std::nullopt;
-    gsize length = 0;
-    g_autofree guchar* data = g_base64_decode(text->c_str(), &length);
-    if (!data)
-        return std::vector<std::uint8_t>{};
-    return std::vector<std::uint8_t>(data, data + length);
+    g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
+    if (!bytes)
+        return std::string();
+    gsize size = 0;
+    auto const* data = static_cast<char const*>(g_bytes_get_data(bytes, &size));
+    return std::string(data ? data : "", data ? size : 0);
 }
 
 // The page's call completes once, with the answer's JSON text or the error text.
@@ -89,34 +79,34 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 {
     auto& host = *static_cast<BridgeHost*>(data);
     try {
-        WebKitWebView* view = native_web_view(host.window);
-        char const* uri = view ? webkit_web_view_get_uri(view) : nullptr;
         // Only the page of the program's own origin, in the main frame that received the
         // script (and with it the token), may use the bridge.
-        if (!uri || !is_page_url(uri) || !jsc_value_is_object(value)) {
+        if (!is_page_url(*host.committed_uri) || !jsc_value_is_object(value)) {
             webkit_script_message_reply_return_error_message(reply, "bridge message refused");
             return TRUE;
         }
-        auto token = string_property(value, "token");
-        auto command = string_property(value, "cmd");
-        if (!token || *token != host.token || !command) {
-            webkit_script_message_reply_return_error_message(reply, "bridge message refused");
+        BridgeFields fields{string_property(value, "cmd"), string_property(value, "token"),
+                            string_property(value, "args"), string_property(value, "bytes"),
+                            string_property(value, "headers")};
+        auto request = read_bridge_message(fields, host.token);
+        if (!request) {
+            webkit_script_message_reply_return_error_message(reply, request.error().c_str());
             return TRUE;
         }
 
         CommandCaller caller{host.window.label(), host.window.web_view().label(),
                              std::string(kPageOrigin), true};
         auto sink = reply_sink(reply, jsc_value_get_context(value));
-        if (auto args = string_property(value, "args")) {
-            CommandMessage message(host.app, *command, *args, std::move(caller), std::move(sink));
-            host.app.dispatch_command(message);
-        } else if (auto bytes = bytes_property(value, "bytes")) {
-            CommandMessage message(host.app, *command, std::move(*bytes),
-                                   string_property(value, "headers").value_or("{}"),
+        if (request->bytes) {
+            CommandMessage message(host.app, std::move(request->command),
+                                   std::move(*request->bytes), std::move(request->args_json),
                                    std::move(caller), std::move(sink));
             host.app.dispatch_command(message);
         } else {
-            sink(CommandError{"bridge message without arguments"});
+            CommandMessage message(host.app, std::move(request->command),
+                                   std::move(request->args_json), std::move(caller),
+                                   std::move(sink));
+            host.app.dispatch_command(message);
         }
     } catch (std::exception const& e) {
         g_warning("bridge message failed: %s", e.what());
@@ -129,13 +119,16 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 struct PageWatch {
     std::weak_ptr<ApplicationState> app;
     std::string label;
+    std::shared_ptr<std::string> committed_uri;
 };
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
     auto const& watch = *static_cast<PageWatch*>(data);
+    char const* uri = webkit_web_view_get_uri(view);
+    *watch.committed_uri = uri ? uri : "";
     if (auto state = watch.app.lock())
         forget_page_listeners(Application(state), watch.label);
 }
@@ -150,12 +143,17 @@ std::string new_token()
 
 void install_bridge(Application const& app, Window const& window, WebKitUserContentManager* content)
 {
-    auto* host = new BridgeHost{app, window, new_token()};
+    auto committed_uri = std::make_shared<std::string>();
+    auto* host = new BridgeHost{app, window, new_token(), committed_uri};
 
+    // Only documents of the page's origin get the script and its token: not about:blank, not
+    // about:srcdoc, which a page can make and fill as it likes.
     std::string const script = bridge_page_script(host->token);
+    std::string const page_pattern = std::string(kPageOrigin) + "/*";
+    char const* const page_only[] = {page_pattern.c_str(), nullptr};
     g_autoptr(WebKitUserScript) user_script = webkit_user_script_new(
         script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, page_only, nullptr);
     webkit_user_content_manager_add_script(content, user_script);
 
     webkit_user_content_manager_register_script_message_handler_with_reply(
@@ -168,7 +166,7 @@ void install_bridge(Application const& app, Window const& window, WebKitUserCont
 
     if (WebKitWebView* view = native_web_view(window)) {
         g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed),
-                              new PageWatch{app.state(), window.label()},
+                              new PageWatch{app.state(), window.label(), committed_uri},
                               +[](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
                               GConnectFlags(0));
     }

@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace shell::gtk::test_hooks {
 
@@ -18,5 +20,9 @@ std::optional<std::string> data_dir();
 void web_view_created(WebKitUserContentManager* content);
 // After the configured windows exist, before the setup step.
 void application_ready(Application const& app);
+// What the web view was kept from doing ("print", "fullscreen", "download" with its address),
+// and the items of each context menu as shown (none: no menu); the probe's op "refusals".
+void refused(std::string_view kind, std::string_view detail);
+void context_menu_shown(std::vector<std::string> const& labels);
 
 } // namespace shell::gtk::test_hooks

@@ -2,6 +2,7 @@
 
 #include "shell/core/page_origin.h"
 #include "shell/gtk/test_hooks.h"
+#include "shell/gtk/web_view_extensions.h"
 
 namespace shell::gtk {
 
@@ -35,6 +36,7 @@ Result<WebKitWebContext*> create_web_context(std::shared_ptr<ApplicationState> c
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
     register_asset_scheme(context, app);
+    refuse_downloads(context);
     return context;
 }
 

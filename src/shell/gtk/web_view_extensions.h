@@ -18,4 +18,12 @@ void install_bridge(Application const& app, Window const& window, WebKitUserCont
 // request for a new window are ignored, so whatever calls the bridge is the program's page.
 void confine_to_page_origin(WebKitWebView* view);
 
+// Keeps what the web view offers by itself within the page's grants: the context menu holds
+// only the editing items (none at all elsewhere), and print and full screen are refused.
+void limit_to_grants(WebKitWebView* view);
+
+// Cancels every download a web view of the context starts (a link's "download", the context
+// menu): files are written only through the save dialog and the scoped file write.
+void refuse_downloads(WebKitWebContext* context);
+
 } // namespace shell::gtk

@@ -179,6 +179,7 @@ Result<Window> create_window(Application const& app, kelvo::WindowSettings const
 
     Window window(state);
     confine_to_page_origin(state->web_view);
+    limit_to_grants(state->web_view);
     install_bridge(app, window, content);
     test_hooks::web_view_created(content);
 

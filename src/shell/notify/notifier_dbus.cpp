@@ -1,5 +1,7 @@
 #include "shell/notify/system_notifier.h"
 
+#include "shell/notify/notification_text.h"
+
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -20,27 +22,6 @@ constexpr char kDefaultAction[] = "default";
 // A server that does not answer within this time is treated as unable to show anything, so
 // a hung daemon never holds a notification (or the program) hostage.
 constexpr int kCallTimeoutMs = 5000;
-
-// The bus carries only valid UTF-8 without NUL; anything else would make GLib refuse the call.
-std::string bus_safe_text(std::string const& text)
-{
-    std::string without_nul;
-    without_nul.reserve(text.size());
-    for (char c : text) {
-        if (c == '\0')
-            without_nul += "\xEF\xBF\xBD";
-        else
-            without_nul += c;
-    }
-    g_autofree char* valid = g_utf8_make_valid(without_nul.data(), gssize(without_nul.size()));
-    return valid;
-}
-
-std::string escaped_markup(std::string const& text)
-{
-    g_autofree char* escaped = g_markup_escape_text(text.data(), gssize(text.size()));
-    return escaped;
-}
 
 class DbusNotifier final : public Notifier, public std::enable_shared_from_this<DbusNotifier> {
 public:

@@ -18,6 +18,14 @@ void application_ready(Application const&)
 {
 }
 
+void refused(std::string_view, std::string_view)
+{
+}
+
+void context_menu_shown(std::vector<std::string> const&)
+{
+}
+
 } // namespace shell::gtk::test_hooks
 
 namespace shell {

@@ -50,4 +50,14 @@ void application_ready(Application const& app)
         std::fprintf(stderr, "%s\n", started.error().c_str());
 }
 
+void refused(std::string_view kind, std::string_view detail)
+{
+    probe::note_refusal({{"kind", kind}, {"detail", detail}});
+}
+
+void context_menu_shown(std::vector<std::string> const& labels)
+{
+    probe::note_refusal({{"kind", "context-menu"}, {"detail", labels}});
+}
+
 } // namespace shell::gtk::test_hooks

@@ -74,6 +74,12 @@ void on_eval_done(GObject* source, GAsyncResult* result, gpointer data)
     }
 }
 
+json& refusals()
+{
+    static json noted = json::array();
+    return noted;
+}
+
 void handle(ConnectionPtr const& connection, std::string const& line)
 {
     json request = json::parse(line, nullptr, false);
@@ -97,6 +103,8 @@ void handle(ConnectionPtr const& connection, std::string const& line)
         connection->app.request_exit(request.value("code", 0));
         return;
     }
+    if (op == "refusals")
+        return write_line(*connection, {{"id", id}, {"ok", true}, {"value", refusals()}});
     answer_error(*connection, id, "unknown op " + op);
 }
 
@@ -137,6 +145,11 @@ gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpoin
 }
 
 } // namespace
+
+void note_refusal(nlohmann::json refusal)
+{
+    refusals().push_back(std::move(refusal));
+}
 
 Result<void> start_probe_server(Application const& app, std::string const& socket_path)
 {

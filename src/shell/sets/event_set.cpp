@@ -25,34 +25,36 @@ public:
 
     void deliver(std::string const& event, nlohmann::json const& payload) override
     {
-        deliver_from(std::nullopt, event, payload);
+        deliver_from(std::nullopt, event, event_payload_text(payload));
     }
 
     void deliver_from(std::optional<std::string_view> source, std::string const& event,
-                      nlohmann::json const& payload)
+                      std::string const& payload_text)
     {
-        hand_over(m_listeners.reached_by(event, source), payload);
+        hand_over(event, m_listeners.reached_by(event, source), payload_text);
     }
 
     void deliver_to(std::string_view window_label, std::string const& event,
-                    nlohmann::json const& payload)
+                    std::string const& payload_text)
     {
-        hand_over(m_listeners.in_window(event, window_label), payload);
+        hand_over(event, m_listeners.in_window(event, window_label), payload_text);
     }
 
 private:
-    void hand_over(std::vector<EventListener> const& listeners, nlohmann::json const& payload)
+    // One script per page, with the payload's text made once for all of them.
+    void hand_over(std::string const& event, std::vector<EventListener> const& listeners,
+                   std::string const& payload_text)
     {
         auto state = m_app.lock();
-        if (!state)
+        if (!state || listeners.empty())
             return;
         Application app(state);
-        for (auto const& listener : listeners) {
-            auto window = app.window(listener.window_label);
+        for (auto const& [label, page_listeners] : by_page(listeners)) {
+            auto window = app.window(label);
             if (!window)
                 continue;
             // A page that is gone or busy loading simply misses the event.
-            (void)window->web_view().evaluate(delivery_script(listener, payload));
+            (void)window->web_view().evaluate(delivery_script(event, page_listeners, payload_text));
         }
     }
 
@@ -80,7 +82,10 @@ void listen(CommandMessage& message, nlohmann::json const& args)
     auto request = read_listen_request(args, message.command());
     if (!request)
         return message.reply_error(request.error());
-    auto const id = hub_of(message.app()).listeners().add(
+    auto& listeners = hub_of(message.app()).listeners();
+    if (auto room = listeners.may_add(message.caller().window_label); !room)
+        return message.reply_error(room.error());
+    auto const id = listeners.add(
         request->event, request->target, message.caller().window_label, request->handler);
     message.reply(id);
 }
@@ -104,10 +109,15 @@ void emit(CommandMessage& message, nlohmann::json const& args, bool to_target)
     if (!is_valid_event_name(*event))
         return message.reply_error(
             invalid_args_text(message.command(), "event", "not a valid event name"));
-    nlohmann::json payload = args.contains("payload") ? args["payload"] : nlohmann::json();
+    static nlohmann::json const kNoPayload;
+    auto const payload_at = args.find("payload");
+    std::string const payload =
+        event_payload_text(payload_at != args.end() ? *payload_at : kNoPayload);
+    if (auto fits = check_event_payload(message.command(), payload); !fits)
+        return message.reply_error(fits.error());
     auto& hub = hub_of(message.app());
     if (!to_target) {
-        hub.deliver(*event, payload);
+        hub.deliver_from(std::nullopt, *event, payload);
         return message.reply(nullptr);
     }
     auto request = read_listen_request(
@@ -117,7 +127,7 @@ void emit(CommandMessage& message, nlohmann::json const& args, bool to_target)
     if (!request)
         return message.reply_error(request.error());
     if (!request->target.window_label)
-        hub.deliver(*event, payload);
+        hub.deliver_from(std::nullopt, *event, payload);
     else
         hub.deliver_to(*request->target.window_label, *event, payload);
     message.reply(nullptr);
@@ -174,7 +184,7 @@ void attach_focus_events(Application const& app, Window const& window)
         if (!state)
             return;
         bool const gained = event.kind() == WindowEvent::Kind::FocusGained;
-        hub_of(Application(state)).deliver_from(label, kFocusEvent, gained);
+        hub_of(Application(state)).deliver_from(label, kFocusEvent, gained ? "true" : "false");
     });
 }
 

@@ -31,7 +31,8 @@ void write_file(CommandMessage& message)
     // the main thread goes on; only the answer goes back to the main thread.
     auto app = message.app();
     try {
-        std::thread([app, message, path = *path]() mutable {
+        // The program's end waits for the write (quit and restart leave no half-written file).
+        std::thread([app, message, path = *path, pending = PendingWrite()]() mutable {
             auto const& bytes = message.bytes();
             auto written = replace_file_contents(
                 path, std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));

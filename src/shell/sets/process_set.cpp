@@ -13,7 +13,10 @@ bool handle(CommandMessage& message)
         return false;
     if (*command != Command::ProcessRestart)
         return reply_not_supported(message);
-    message.app().request_restart();
+    if (auto restarted = message.app().request_restart(); !restarted) {
+        message.reply_error(restarted.error());
+        return true;
+    }
     // The page's call completes; the process ends as soon as the loop gets to it.
     message.reply(nullptr);
     return true;
