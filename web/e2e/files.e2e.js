@@ -30,7 +30,8 @@ test('an upload shows the busy button, then the file bubble for both users', TWO
     await bubble.waitFor();
     expect(await bubble.locator('.file-size').textContent()).toBe('1.5 KB');
   }
-  expect(await attach(ann).textContent()).toBe('📎');
+  // The bubble may come over the live connection before the upload's own answer.
+  await expect.poll(() => attach(ann).textContent(), POLL).toBe('📎');
   expect(await ann.locator('.bubble-row.mine .file-bubble').count()).toBe(1);
   expect(await ann.getByText(UPLOAD_ERROR).count()).toBe(0);
 });

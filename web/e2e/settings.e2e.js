@@ -74,7 +74,8 @@ test('a new display name shows in the room list heading', async () => {
   expect(await save.isDisabled()).toBe(true);
   await page.getByRole('link', { name: '< 목록' }).click();
   await waitForPath(page, '/rooms');
-  expect(await page.locator('h1').textContent()).toBe('안나 킴님의 대화방');
+  // The path changes before the room list has drawn its heading.
+  await expect.poll(() => page.locator('h1').textContent(), POLL).toBe('안나 킴님의 대화방');
   expect(JSON.parse((await storageOf(page)).user).displayName).toBe('안나 킴');
 });
 
