@@ -1,6 +1,6 @@
 // The windowed message list of a long room and a very long message, in a real layout.
 import { expect, test, vi } from 'vitest';
-import { ANN, BOB, CHATTER, LIVE_CHAT_SEED, chatEvent, injectEvent, waitForStatus, waitForSubscription } from './support/live.js';
+import { ANN, BOB, CHATTER, LIVE_CHAT_SEED, chatEvent, injectEvent, send, waitForStatus, waitForSubscription } from './support/live.js';
 import { waitForPath } from './support/page.js';
 import { useWorld } from './support/world.js';
 
@@ -118,6 +118,26 @@ test('a live message is followed at the end, and leaves a reader further up wher
   const after = await view(page);
   expect(Math.abs(after.top - before.top)).toBeLessThanOrEqual(2);
   expect(after.visible).toEqual(before.visible);
+});
+
+test('a reader further up who sends a message himself is taken to it; another\'s arrival after it is followed', async () => {
+  const page = await openWithHistory(longHistory(400));
+  await expect.poll(async () => (await view(page)).fromEnd, POLL).toBeLessThanOrEqual(2);
+  // Far up, where the end's rows are out of the document.
+  await page.locator('.message-list').evaluate(async (list) => {
+    list.scrollTop = list.scrollTop / 4;
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  });
+  expect((await view(page)).fromEnd).toBeGreaterThan(1000);
+
+  await send(page, '내가 보낸 글');
+  await expect.poll(async () => (await view(page)).visible.includes('내가 보낸 글'), POLL).toBe(true);
+  await expect.poll(async () => (await view(page)).fromEnd, POLL).toBeLessThanOrEqual(2);
+
+  // Back at the end, the view follows the next message of anyone again.
+  await injectEvent(world, CHATTER, chatEvent(BOB, '이어서 받은 글'));
+  await expect.poll(async () => (await view(page)).visible.includes('이어서 받은 글'), POLL).toBe(true);
+  await expect.poll(async () => (await view(page)).fromEnd, POLL).toBeLessThanOrEqual(2);
 });
 
 test('a very long message shows, reads and copies as the one text it is', async () => {

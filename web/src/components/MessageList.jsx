@@ -76,19 +76,24 @@ export function MessageList({ messages, userId }) {
 
   useLayoutEffect(() => {
     const element = list.current;
-    const opened = shownList.current === null || shownList.current.length === 0 || shownList.current[0] !== messages[0];
+    const before = shownList.current;
+    const opened = before === null || before.length === 0 || before[0] !== messages[0];
     shownList.current = messages;
     if (messages.length === 0) return;
-    if (opened) {
-      // A room opens at its newest message at once, not by scrolling through its history, and
-      // rows measured as they appear keep it there at once too.
+    const newest = messages[messages.length - 1];
+    const ownArrival = !opened && newest !== before[before.length - 1] && newest.senderUserId === userId;
+    // A room opens at its newest message at once, not by scrolling through its history, and
+    // rows measured as they appear keep it there at once too. A reader further up who sent a
+    // message himself is taken to it the same way: he expects to see what he sent.
+    const jump = opened || (ownArrival && !following.current);
+    if (jump) {
       following.current = true;
       element.scrollTop = element.scrollHeight;
     }
     if (!following.current) return;
-    smoothSince.current = opened ? -Infinity : performance.now();
+    smoothSince.current = jump ? -Infinity : performance.now();
     end.current?.scrollIntoView?.({ behavior: 'smooth' });
-  }, [messages]);
+  }, [messages, userId]);
 
   // Rows measured after they appear change the list's height: keep the end in view.
   useLayoutEffect(() => {
