@@ -251,3 +251,67 @@ def test_bad_handles_and_arguments_are_refused(start, installed, update_server):
             assert answer.get("error", "").startswith("invalid args `"), (command, args, answer)
     # The bridge still answers afterwards.
     assert call(app, "kv/updater/check") == {"value": None}
+
+
+# Where the banner and the screen area stand in the window: the frame is a column as high as
+# the window, the banner at its own height on top and the screen area taking the rest.
+FRAME = (
+    "const banner = document.querySelector('.update-banner')?.getBoundingClientRect();"
+    "const screen = document.querySelector('.app-screen').getBoundingClientRect();"
+    "return { banner: banner ? [Math.round(banner.top), Math.round(banner.bottom)] : null,"
+    "  screen: [Math.round(screen.top), Math.round(screen.bottom)], window: innerHeight,"
+    "  first: document.getElementById('root').firstElementChild.className };")
+READER = "minji@kelvo.test"
+
+
+def screenshot(display, app, name):
+    """For a person to look at: written only where KELVO_DESKTOP_SCREENSHOTS names a folder."""
+    folder = os.environ.get("KELVO_DESKTOP_SCREENSHOTS")
+    if not folder:
+        return
+    os.makedirs(folder, exist_ok=True)
+    window = harness.visible_windows(display, app.pid)[0]
+    subprocess.run(["import", "-window", str(window), os.path.join(folder, name)],
+                   env=dict(os.environ, DISPLAY=display.name), check=True, timeout=30)
+
+
+def test_the_banner_shows_on_the_room_list_above_the_screen(start, installed, update_server,
+                                                            display):
+    offer(update_server, {short_key(): (NEW_PROGRAM, NEW_PROGRAM)})
+    app = start(installed)
+    app.probe.wait_for(BANNER_TEXT, what="the update banner on the login screen")
+    # The sign-in loads the page anew: the room list's page checks again and offers it too.
+    update_server.sign_in(app, READER, "/rooms")
+    app.probe.wait_for("return location.pathname === '/rooms' && Boolean(document.querySelector("
+                       "'.room-list .room-name'))", timeout=20, what="the room list")
+    assert app.probe.wait_for(BANNER_TEXT, what="the update banner on the room list") == (
+        f"새 버전 {NEW_VERSION}이(가) 있습니다.지금 업데이트")
+    checks = [r for r in update_server.control("updates/requests")["requests"]
+              if r["path"] == "/updates/latest.json"]
+    assert len(checks) == 2
+    frame = app.probe.eval(FRAME)
+    assert frame["first"] == "update-banner"
+    assert frame["banner"][0] == 0
+    assert frame["screen"] == [frame["banner"][1], frame["window"]]
+
+    for theme in ["light", "dark"]:
+        app.probe.eval(f"localStorage.setItem('themePreference', '{theme}'); location.reload(); return true")
+        app.probe.wait_for(f"return document.documentElement.dataset.theme === '{theme}'"
+                           " && Boolean(document.querySelector('.update-banner'))"
+                           " && Boolean(document.querySelector('.room-list .room-name'))",
+                           timeout=20, what=f"the banner in the {theme} theme")
+        screenshot(display, app, f"update-banner-{theme}.png")
+
+
+def test_no_update_shows_nothing_and_takes_no_room(start, installed, update_server):
+    # The update server answers 204 until a description is published.
+    app = start(installed)
+    wait_until(lambda: any(r["path"] == "/updates/latest.json"
+                           for r in update_server.control("updates/requests")["requests"]),
+               what="the page's check")
+    # A call of our own after the page's: its answer comes after the page's was handled.
+    assert call(app, "kv/updater/check") == {"value": None}
+    frame = app.probe.eval(FRAME)
+    assert frame["banner"] is None
+    assert frame["first"] == "app-screen"
+    assert frame["screen"] == [0, frame["window"]]
