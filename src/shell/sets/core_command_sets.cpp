@@ -1,26 +1,36 @@
 #include "shell/sets/core_command_sets.h"
 
 #include "shell/sets/event_set.h"
+#include "shell/sets/path_set.h"
 #include "shell/sets/set_commands.h"
 #include "shell/sets/window_set.h"
 
 namespace shell {
+
+namespace {
+
+CommandSet core_set(CommandSetId id)
+{
+    switch (id) {
+    case CommandSetId::Path: return path_command_set();
+    case CommandSetId::Event: return event_command_set();
+    case CommandSetId::Window: return window_command_set();
+    default:
+        // Granted to the page but not carried by this shell: a clear refusal, never a
+        // pretended success.
+        return unsupported_command_set(id);
+    }
+}
+
+} // namespace
 
 std::vector<CommandSet> core_command_sets()
 {
     std::vector<CommandSet> sets;
     for (auto id : {CommandSetId::Application, CommandSetId::Event, CommandSetId::Image,
                     CommandSetId::Menu, CommandSetId::Path, CommandSetId::Resource,
-                    CommandSetId::Tray, CommandSetId::WebView, CommandSetId::Window}) {
-        if (id == CommandSetId::Event)
-            sets.push_back(event_command_set());
-        else if (id == CommandSetId::Window)
-            sets.push_back(window_command_set());
-        else
-            // Granted to the page but not carried by this shell: a clear refusal, never a
-            // pretended success.
-            sets.push_back(unsupported_command_set(id));
-    }
+                    CommandSetId::Tray, CommandSetId::WebView, CommandSetId::Window})
+        sets.push_back(core_set(id));
     return sets;
 }
 

@@ -1,0 +1,44 @@
+"""The page's calls through the bridge, for the tests of the shell's command sets."""
+
+import json
+
+import pytest
+
+import kelvo_harness as harness
+from kelvo_harness import wait_until
+
+
+def call(app, command, args="{}", options="{}"):
+    """The page's call: {"value": answer} or {"error": text}. args and options are script
+    expressions, so raw bytes can be given as `new Uint8Array([...])`."""
+    return app.probe.eval(
+        f"try {{ return {{ value: await window.__KELVO_SHELL__.invoke({json.dumps(command)}, {args}, {options}) }}; }}"
+        " catch (error) { return { error: String(error) }; }")
+
+
+def invalid(command, key):
+    """The start of the bridge's invalid-argument text for that key."""
+    return f"invalid args `{key}` for command `{command}`: "
+
+
+def check_rows(app, rows):
+    """Each row is (command, args, expected); expected is a value, or invalid(...) text for an
+    error that starts with it, or a callable that judges the answer."""
+    for command, args, expected in rows:
+        answer = call(app, command, args)
+        where = f"{command} {args}: {answer}"
+        if callable(expected):
+            assert expected(answer), where
+        elif isinstance(expected, str) and expected.startswith("invalid args"):
+            assert answer.get("error", "").startswith(expected), where
+        else:
+            assert answer == {"value": expected}, where
+
+
+@pytest.fixture
+def page(display, launch):
+    app = launch()
+    app.main = wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
+                          what="window main to be mapped")[0]
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    return app
