@@ -78,7 +78,7 @@ def test_flag_unread_needs_no_grant(page):
 
 
 def test_a_granted_command_this_shell_lacks_says_so(page):
-    assert call(page, "kv/app/version") == {"error": "Command kv/app/version not supported"}
+    assert call(page, "kv/tray/create") == {"error": "Command kv/tray/create not supported"}
 
 
 def test_one_listener_through_the_two_entry_grant_hears_one_event_once(page):

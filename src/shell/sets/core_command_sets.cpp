@@ -1,5 +1,6 @@
 #include "shell/sets/core_command_sets.h"
 
+#include "shell/sets/app_set.h"
 #include "shell/sets/event_set.h"
 #include "shell/sets/path_set.h"
 #include "shell/sets/set_commands.h"
@@ -12,6 +13,7 @@ namespace {
 CommandSet core_set(CommandSetId id)
 {
     switch (id) {
+    case CommandSetId::Application: return app_command_set();
     case CommandSetId::Path: return path_command_set();
     case CommandSetId::Event: return event_command_set();
     case CommandSetId::Window: return window_command_set();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/application.h"
+
+#include <optional>
+#include <string>
+
+namespace shell {
+
+// The kind of installation package the running program came from, as the updater marks it
+// ("deb", "appimage", …); nothing while no marker is known.
+std::optional<std::string> installer_kind(Application const& app);
+
+} // namespace shell
