@@ -46,6 +46,12 @@ public:
     std::optional<Window> window(std::string_view label) const;
     std::vector<Window> windows() const;
 
+    // The display's monitors and pointer, in physical pixels (shell/display.h).
+    std::vector<MonitorInfo> monitors() const;
+    std::optional<MonitorInfo> primary_monitor() const;
+    std::optional<MonitorInfo> monitor_at(ScreenPoint point) const;
+    std::optional<ScreenPoint> cursor_position() const;
+
     // The DefaultWindowIcon of the context, referring to its constant pixels.
     std::optional<RgbaImageView> default_window_icon() const;
 

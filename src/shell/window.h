@@ -1,9 +1,11 @@
 #pragma once
 
 #include "shell/core/result.h"
+#include "shell/display.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace shell {
@@ -41,6 +43,11 @@ public:
     Result<void> evaluate(std::string const& script) const;
     // The address of the main frame's current document.
     std::string url() const;
+    // The web view's place inside its window and its size, in physical pixels.
+    Result<ScreenPoint> position() const;
+    Result<ScreenSize> size() const;
+    // Opens or closes the developer tools of this web view.
+    Result<void> set_inspector_open(bool open) const;
 
 private:
     std::shared_ptr<WindowState> m_state;
@@ -62,6 +69,20 @@ public:
     Result<void> request_attention(AttentionKind kind) const;
     Result<bool> is_focused() const;
     Result<bool> is_visible() const;
+
+    // Geometry in physical pixels: the inner box is the window's content, the outer one
+    // includes the frame the window manager draws around it.
+    Result<ScreenPoint> inner_position() const;
+    Result<ScreenSize> inner_size() const;
+    Result<ScreenPoint> outer_position() const;
+    Result<ScreenSize> outer_size() const;
+    Result<WindowFlags> flags() const;
+    Result<double> scale_factor() const;
+    Result<ColourTheme> theme() const;
+    // The monitor that holds most of the window; nothing when it is on none.
+    Result<std::optional<MonitorInfo>> current_monitor() const;
+    // Maximises the window, or restores it when it is maximised (a resizable window only).
+    Result<void> toggle_maximised() const;
 
     // Handlers run on the main thread in the order attached. Several may be attached.
     void on_event(WindowEventHandler handler) const;

@@ -1,7 +1,11 @@
 #include "shell/sets/window_set.h"
 
+#include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
+#include "shell/sets/display_json.h"
 #include "shell/sets/set_commands.h"
+
+#include <cmath>
 
 namespace shell {
 
@@ -39,6 +43,105 @@ Result<AttentionKind> read_attention_kind(CommandMessage const& message)
                                      "expected \"informational\" or \"critical\"")};
 }
 
+template <class T>
+void reply_json(CommandMessage& message, Result<T> const& answer)
+{
+    if (answer)
+        message.reply(to_json(answer.value()));
+    else
+        message.reply_error(answer.error());
+}
+
+void reply_flag(CommandMessage& message, Window const& window, bool WindowFlags::*flag)
+{
+    auto flags = window.flags();
+    if (flags)
+        message.reply(flags.value().*flag);
+    else
+        message.reply_error(flags.error());
+}
+
+void locate_display(CommandMessage& message)
+{
+    auto args = message.args();
+    if (!args)
+        return message.reply_error(args.error());
+    auto x = read_number_arg(*args, message.command(), "x");
+    if (!x)
+        return message.reply_error(x.error());
+    auto y = read_number_arg(*args, message.command(), "y");
+    if (!y)
+        return message.reply_error(y.error());
+    message.reply(to_json(message.app().monitor_at({int(std::floor(*x)), int(std::floor(*y))})));
+}
+
+// The queries answered from the application and the window's state; false for the commands
+// handled elsewhere.
+bool answer_query(CommandMessage& message, Command command, Window const& window)
+{
+    auto const& app = message.app();
+    switch (command) {
+    // Activities and scenes are other systems' groupings of windows; X11 has neither.
+    case Command::WindowActivityName:
+    case Command::WindowSceneId: message.reply(nullptr); return true;
+    case Command::WindowMonitors: {
+        auto all = nlohmann::json::array();
+        for (auto const& monitor : app.monitors())
+            all.push_back(to_json(monitor));
+        message.reply(all);
+        return true;
+    }
+    case Command::WindowCurrentMonitor: reply_json(message, window.current_monitor()); return true;
+    case Command::WindowPrimaryMonitor: message.reply(to_json(app.primary_monitor())); return true;
+    case Command::WindowMonitorAtPoint: locate_display(message); return true;
+    case Command::WindowCursorPosition: {
+        auto at = app.cursor_position();
+        message.reply(at ? to_json(*at) : nlohmann::json());
+        return true;
+    }
+    case Command::WindowList: {
+        auto labels = nlohmann::json::array();
+        for (auto const& each : app.windows())
+            labels.push_back(each.label());
+        message.reply(labels);
+        return true;
+    }
+    case Command::WindowInnerPosition: reply_json(message, window.inner_position()); return true;
+    case Command::WindowInnerSize: reply_json(message, window.inner_size()); return true;
+    case Command::WindowOuterPosition: reply_json(message, window.outer_position()); return true;
+    case Command::WindowOuterSize: reply_json(message, window.outer_size()); return true;
+    case Command::WindowIsOnTop: reply_flag(message, window, &WindowFlags::on_top); return true;
+    case Command::WindowIsClosable: reply_flag(message, window, &WindowFlags::closable); return true;
+    case Command::WindowIsDecorated: reply_flag(message, window, &WindowFlags::decorated); return true;
+    case Command::WindowIsEnabled: reply_flag(message, window, &WindowFlags::enabled); return true;
+    case Command::WindowIsFullscreen: reply_flag(message, window, &WindowFlags::fullscreen); return true;
+    case Command::WindowIsMaximisable: reply_flag(message, window, &WindowFlags::maximisable); return true;
+    case Command::WindowIsMaximised: reply_flag(message, window, &WindowFlags::maximised); return true;
+    case Command::WindowIsMinimisable: reply_flag(message, window, &WindowFlags::minimisable); return true;
+    case Command::WindowIsMinimised: reply_flag(message, window, &WindowFlags::minimised); return true;
+    case Command::WindowIsResizable: reply_flag(message, window, &WindowFlags::resizable); return true;
+    case Command::WindowScaleFactor: {
+        auto scale = window.scale_factor();
+        if (scale)
+            message.reply(*scale);
+        else
+            message.reply_error(scale.error());
+        return true;
+    }
+    case Command::WindowTheme: {
+        auto theme = window.theme();
+        if (theme)
+            message.reply(theme.value() == ColourTheme::Dark ? "dark" : "light");
+        else
+            message.reply_error(theme.error());
+        return true;
+    }
+    case Command::WindowTitle: message.reply(window.title()); return true;
+    case Command::WindowInternalToggleMaximise: reply_with(message, window.toggle_maximised()); return true;
+    default: return false;
+    }
+}
+
 bool handle(CommandMessage& message)
 {
     auto command = command_of(message, CommandSetId::Window);
@@ -72,7 +175,7 @@ bool handle(CommandMessage& message)
         reply_with(message, window->set_focus());
         return true;
     default:
-        return reply_not_supported(message);
+        return answer_query(message, *command, *window) || reply_not_supported(message);
     }
 }
 
