@@ -4,6 +4,7 @@
 #include "shell/sets/event_set.h"
 #include "shell/sets/path_set.h"
 #include "shell/sets/set_commands.h"
+#include "shell/sets/webview_set.h"
 #include "shell/sets/window_set.h"
 
 namespace shell {
@@ -15,6 +16,7 @@ CommandSet core_set(CommandSetId id)
     switch (id) {
     case CommandSetId::Application: return app_command_set();
     case CommandSetId::Path: return path_command_set();
+    case CommandSetId::WebView: return webview_command_set();
     case CommandSetId::Event: return event_command_set();
     case CommandSetId::Window: return window_command_set();
     default:
