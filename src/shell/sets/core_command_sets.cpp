@@ -2,7 +2,9 @@
 
 #include "shell/sets/app_set.h"
 #include "shell/sets/event_set.h"
+#include "shell/sets/image_set.h"
 #include "shell/sets/path_set.h"
+#include "shell/sets/resource_set.h"
 #include "shell/sets/set_commands.h"
 #include "shell/sets/webview_set.h"
 #include "shell/sets/window_set.h"
@@ -15,7 +17,9 @@ CommandSet core_set(CommandSetId id)
 {
     switch (id) {
     case CommandSetId::Application: return app_command_set();
+    case CommandSetId::Image: return image_command_set();
     case CommandSetId::Path: return path_command_set();
+    case CommandSetId::Resource: return resource_command_set();
     case CommandSetId::WebView: return webview_command_set();
     case CommandSetId::Event: return event_command_set();
     case CommandSetId::Window: return window_command_set();

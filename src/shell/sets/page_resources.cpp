@@ -1,0 +1,46 @@
+#include "shell/sets/page_resources.h"
+
+#include "shell/core/arg_readers.h"
+#include "shell/sets/page_holdings.h"
+
+#include <limits>
+
+namespace shell {
+
+namespace {
+
+struct ResourcesSlot {
+    std::shared_ptr<ResourceTable> table;
+};
+
+void release_page(Application const& app, std::string const& label)
+{
+    // Destroyed here, after the table is consistent again: a tray icon's teardown may look.
+    auto released = resources_of(app).release_all(label);
+    released.clear();
+}
+
+} // namespace
+
+ResourceTable& resources_of(Application const& app)
+{
+    app.manage(ResourcesSlot{std::make_shared<ResourceTable>(kPageResourceLimit)});
+    return *app.try_state<ResourcesSlot>()->table;
+}
+
+Result<std::uint64_t> hold_for_page(CommandMessage const& message, ResourceKind kind,
+                                    std::shared_ptr<void> value)
+{
+    auto const& label = message.caller().window_label;
+    forget_with_page(message.app(), label, release_page);
+    return resources_of(message.app()).add(label, kind, std::move(value));
+}
+
+Result<std::uint64_t> read_resource_id(nlohmann::json const& args, std::string_view command,
+                                       std::string_view key)
+{
+    // Ids stay below 2^53 so that the page's numbers hold them exactly.
+    return read_count_arg(args, command, key, (std::uint64_t(1) << 53) - 1);
+}
+
+} // namespace shell

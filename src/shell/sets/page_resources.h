@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/command_message.h"
+#include "shell/core/resource_table.h"
+
+#include <nlohmann/json.hpp>
+
+namespace shell {
+
+// The most resources one page may hold at a time.
+inline constexpr std::size_t kPageResourceLimit = 512;
+
+// The application's table of what the pages hold (images, menus, tray icons).
+ResourceTable& resources_of(Application const& app);
+
+// Holds the value for the calling page; it is released when the page unloads or its window
+// goes, if the page has not released it before. A value whose release must take something
+// down (a tray icon) does so in its destructor.
+Result<std::uint64_t> hold_for_page(CommandMessage const& message, ResourceKind kind,
+                                    std::shared_ptr<void> value);
+
+// Reads the resource id under `key` and finds the calling page's resource of that kind.
+template <class T>
+Result<std::shared_ptr<T>> page_resource(CommandMessage const& message, nlohmann::json const& args,
+                                         std::string_view key, ResourceKind kind);
+
+Result<std::uint64_t> read_resource_id(nlohmann::json const& args, std::string_view command,
+                                       std::string_view key);
+
+template <class T>
+Result<std::shared_ptr<T>> page_resource(CommandMessage const& message, nlohmann::json const& args,
+                                         std::string_view key, ResourceKind kind)
+{
+    auto id = read_resource_id(args, message.command(), key);
+    if (!id)
+        return id.failure();
+    return resources_of(message.app())
+        .find_as<T>(*id, message.caller().window_label, kind);
+}
+
+} // namespace shell
