@@ -10,6 +10,7 @@ std::string_view resource_kind_word(ResourceKind kind)
     case ResourceKind::Image: return "an image";
     case ResourceKind::MenuItem: return "a menu or menu item";
     case ResourceKind::Tray: return "a tray icon";
+    case ResourceKind::OpenFile: return "an open file";
     }
     return "a resource";
 }

@@ -12,7 +12,7 @@
 namespace shell {
 
 // What the shell holds for a page under a resource id.
-enum class ResourceKind { Image, MenuItem, Tray };
+enum class ResourceKind { Image, MenuItem, Tray, OpenFile };
 
 std::string_view resource_kind_word(ResourceKind kind);
 

@@ -3,6 +3,7 @@
 #include "shell/core/atomic_file.h"
 #include "shell/core/command_args.h"
 #include "shell/sets/file_scope_state.h"
+#include "shell/sets/fs_open_files.h"
 #include "shell/sets/set_commands.h"
 
 #include <exception>
@@ -53,10 +54,12 @@ bool handle(CommandMessage& message)
     auto command = command_of(message, CommandSetId::FileSystem);
     if (!command)
         return false;
-    if (*command != Command::FsWriteFile)
-        return reply_not_supported(message);
-    write_file(message);
-    return true;
+    switch (*command) {
+    case Command::FsWriteFile: write_file(message); return true;
+    case Command::FsOpen: open_file(message); return true;
+    case Command::FsWrite: write_open_file(message); return true;
+    default: return reply_not_supported(message);
+    }
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#include "shell/core/staged_file.h"
+
+#include "shell/core/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace shell {
+
+namespace {
+
+Result<std::string> old_contents(std::string const& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? Result<std::string>(std::string())
+                               : Failure{"cannot read " + path + ": " + std::strerror(errno)};
+    if (std::uint64_t(info.st_size) > StagedFile::kMaxBytes)
+        return Failure{path + " is larger than an open file may grow"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Failure{"cannot read " + path};
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+std::uint64_t StagedFile::take_ticket()
+{
+    std::lock_guard lock(m_lock);
+    return m_next_ticket++;
+}
+
+Result<void> StagedFile::write(std::uint64_t ticket, std::string_view bytes)
+{
+    std::unique_lock lock(m_lock);
+    m_turn.wait(lock, [&] { return m_serving == ticket; });
+    auto done = [&](Result<void> result) {
+        ++m_serving;
+        m_turn.notify_all();
+        return result;
+    };
+    if (!m_loaded && m_append) {
+        auto old = old_contents(m_path);
+        if (!old)
+            return done(old.failure());
+        m_contents = std::move(old).value();
+    }
+    m_loaded = true;
+    if (m_contents.size() + bytes.size() > kMaxBytes)
+        return done(Failure{"an open file holds at most " + std::to_string(kMaxBytes) + " bytes"});
+    auto const before = m_contents.size();
+    m_contents.append(bytes);
+    auto replaced = replace_file_contents(m_path, m_contents);
+    if (!replaced)
+        m_contents.resize(before);
+    return done(replaced);
+}
+
+} // namespace shell
