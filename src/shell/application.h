@@ -84,6 +84,8 @@ public:
     // Tray icons, kept by the application until it ends (realised by gtk/tray_chooser_gtk.cpp).
     Result<TrayIcon> build_tray(TrayIconOptions options) const;
     std::optional<TrayIcon> tray_by_id(std::string_view id) const;
+    // Takes the icon out of the tray and forgets it; false when there is no such icon.
+    bool remove_tray(std::string_view id) const;
 
     // For the backend's glue only.
     std::shared_ptr<ApplicationState> const& state() const { return m_state; }

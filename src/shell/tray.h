@@ -29,11 +29,17 @@ struct TrayEvent {
     struct Rect { double x = 0, y = 0, width = 0, height = 0; } icon_rect;
 };
 
+enum class MenuItemKind { Normal, Check, Separator, Submenu, Icon };
+
 struct MenuItemOptions {
     std::string id;
     std::string text;
     bool enabled = true;
-    std::optional<std::string> accelerator;
+    std::optional<std::string> accelerator{};  // as GTK writes it ("<Control>s")
+    MenuItemKind kind = MenuItemKind::Normal;
+    bool checked = false;                     // Check
+    std::optional<RgbaImage> icon{};          // Icon
+    std::vector<MenuItemOptions> items{};     // Submenu
 };
 
 // A menu built from its items; each activation reports the item's id.
@@ -59,6 +65,13 @@ public:
     explicit TrayIcon(std::shared_ptr<TrayState> state) : m_state(std::move(state)) {}
     std::string id() const;
     Result<void> set_image(RgbaImage image) const;
+    // Replaces the menu (none: no menu); activations still reach the icon's menu handler.
+    Result<void> set_menu(std::optional<MenuOptions> menu) const;
+    Result<void> set_tooltip(std::optional<std::string> text) const;
+    Result<void> set_title(std::optional<std::string> text) const;
+    Result<void> set_visible(bool visible) const;
+    // Whether a left click opens the menu (a right click always does).
+    Result<void> set_menu_on_left_click(bool opens) const;
     Application app() const;
 
     std::shared_ptr<TrayState> const& state() const { return m_state; }

@@ -2,6 +2,7 @@
 
 #include "shell/core/result.h"
 #include "shell/display.h"
+#include "shell/tray.h"
 
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     // The web view's place inside its window and its size, in physical pixels.
     Result<ScreenPoint> position() const;
     Result<ScreenSize> size() const;
+    // Runs one of the web view's editing commands on its focused content.
+    enum class Editing { Undo, Redo, Cut, Copy, Paste, SelectAll };
+    Result<void> run_editing(Editing command) const;
     // Opens or closes the developer tools of this web view.
     Result<void> set_inspector_open(bool open) const;
 
@@ -83,6 +87,14 @@ public:
     Result<std::optional<MonitorInfo>> current_monitor() const;
     // Maximises the window, or restores it when it is maximised (a resizable window only).
     Result<void> toggle_maximised() const;
+
+    // A menu bar above the web view (none: no menu bar), and a pop-up menu at a point of the
+    // window (physical pixels from its inner origin; none: at the pointer). Each activation
+    // reports the item's id to `on_item`.
+    Result<void> set_menu_bar(std::optional<MenuOptions> menu,
+                              std::function<void(std::string const&)> on_item) const;
+    Result<void> pop_up_menu(MenuOptions const& menu, std::optional<ScreenPoint> at,
+                             std::function<void(std::string const&)> on_item) const;
 
     // Handlers run on the main thread in the order attached. Several may be attached.
     void on_event(WindowEventHandler handler) const;

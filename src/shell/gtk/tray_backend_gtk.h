@@ -27,9 +27,19 @@ struct TrayBackendEvents {
     std::function<void()> on_refused;
 };
 
+// What an icon shows besides its image and menu; the owner hands it to every backend it makes
+// and again on every change.
+struct TrayPresentation {
+    std::optional<std::string> tooltip;
+    std::optional<std::string> title;
+    bool visible = true;
+    bool menu_on_left_click = true;  // where the backend decides (the XEmbed tray)
+};
+
 class TrayBackend {
 public:
     virtual ~TrayBackend() = default;
+    virtual void present(TrayPresentation const& presentation) = 0;
     // The image was checked by the owner (argb32_network_order accepts it).
     virtual Result<void> set_image(RgbaImage const& image) = 0;
     // Whether a tray host shows the icon now.

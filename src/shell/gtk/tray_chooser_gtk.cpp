@@ -27,6 +27,7 @@ struct TrayState {
     std::weak_ptr<ApplicationState> app;
     RgbaImage image;
     std::optional<MenuOptions> menu;
+    gtk::TrayPresentation presentation;
     TrayMenuHandler on_menu;
     TrayIconHandler on_event;
 
@@ -80,7 +81,7 @@ void deliver_menu(TrayState& state, std::string const& item_id)
     }
 }
 
-void follow_hosts(TrayState& state);
+void follow_hosts(TrayState& state, bool renew);
 
 gtk::TrayBackendEvents events_for(TrayState& state)
 {
@@ -98,7 +99,7 @@ gtk::TrayBackendEvents events_for(TrayState& state)
                     auto& state = *static_cast<TrayState*>(data);
                     state.refusal.ran();
                     state.hosts.item_refused();
-                    follow_hosts(state);
+                    follow_hosts(state, false);
                     return G_SOURCE_REMOVE;
                 },
                 raw));
@@ -111,6 +112,7 @@ gtk::TrayBackendEvents events_for(TrayState& state)
 struct NoTray final : gtk::TrayBackend {
     Result<void> set_image(RgbaImage const&) override { return {}; }
     bool shown() const override { return false; }
+    void present(gtk::TrayPresentation const&) override {}
 };
 
 bool xembed_possible()
@@ -135,11 +137,12 @@ Result<std::unique_ptr<gtk::TrayBackend>> make_backend(TrayState& state, TrayKin
 }
 
 // Moves the icon to the tray the news asks for. One backend at a time: the old one goes
-// before the new one comes, so no host ever shows the icon twice.
-void follow_hosts(TrayState& state)
+// before the new one comes, so no host ever shows the icon twice. `renew` makes a new
+// backend of the same kind (the menu changed: both backends build it once, when made).
+void follow_hosts(TrayState& state, bool renew = false)
 {
     auto const wanted = state.hosts.wanted();
-    if (state.backend && state.kind == wanted)
+    if (state.backend && state.kind == wanted && !renew)
         return;
     state.backend.reset();
     auto made = make_backend(state, wanted);
@@ -154,6 +157,7 @@ void follow_hosts(TrayState& state)
     }
     state.backend = std::move(made.value());
     state.kind = state.hosts.wanted();
+    state.backend->present(state.presentation);
 }
 
 struct HostQuestion {
@@ -336,6 +340,65 @@ Result<void> TrayIcon::set_image(RgbaImage image) const
         return Failure{"tray icon " + m_state->id + " is not shown"};
     m_state->image = std::move(image);
     return m_state->backend->set_image(m_state->image);
+}
+
+Result<void> TrayIcon::set_menu(std::optional<MenuOptions> menu) const
+{
+    if (menu)
+        for (auto const& item : menu->items)
+            if (item.id.empty())
+                return Failure{"a tray menu item needs an id"};
+    m_state->menu = std::move(menu);
+    follow_hosts(*m_state, true);
+    if (!m_state->backend)
+        return Failure{"tray icon " + m_state->id + " cannot be shown"};
+    return {};
+}
+
+namespace {
+Result<void> present(TrayState& state)
+{
+    if (!state.backend)
+        return Failure{"tray icon " + state.id + " is not shown"};
+    state.backend->present(state.presentation);
+    return {};
+}
+} // namespace
+
+Result<void> TrayIcon::set_tooltip(std::optional<std::string> text) const
+{
+    m_state->presentation.tooltip = std::move(text);
+    return present(*m_state);
+}
+
+Result<void> TrayIcon::set_title(std::optional<std::string> text) const
+{
+    m_state->presentation.title = std::move(text);
+    return present(*m_state);
+}
+
+Result<void> TrayIcon::set_visible(bool visible) const
+{
+    m_state->presentation.visible = visible;
+    return present(*m_state);
+}
+
+Result<void> TrayIcon::set_menu_on_left_click(bool opens) const
+{
+    m_state->presentation.menu_on_left_click = opens;
+    return present(*m_state);
+}
+
+bool Application::remove_tray(std::string_view id) const
+{
+    auto found = m_state->trays.find(id);
+    if (found == m_state->trays.end())
+        return false;
+    auto state = found->second;
+    m_state->trays.erase(found);
+    // Out of every tray now, even while a handle still refers to the state.
+    state->backend.reset();
+    return true;
 }
 
 Application TrayIcon::app() const

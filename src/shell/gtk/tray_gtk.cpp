@@ -1,4 +1,5 @@
 #include "shell/core/tray_clicks.h"
+#include "shell/gtk/menu_widgets_gtk.h"
 #include "shell/gtk/tray_backend_gtk.h"
 
 #include <gtk/gtk.h>
@@ -21,6 +22,7 @@ struct XembedTray final : TrayBackend {
     TrayClickInterpreter clicks{std::chrono::milliseconds(400)};
     guint menu_timer = 0;
     guint last_button = 0;
+    bool menu_on_left = true;
 
     ~XembedTray() override
     {
@@ -38,6 +40,13 @@ struct XembedTray final : TrayBackend {
 
     Result<void> set_image(RgbaImage const& image) override;
     bool shown() const override { return icon && gtk_status_icon_is_embedded(icon); }
+    void present(TrayPresentation const& p) override
+    {
+        gtk_status_icon_set_tooltip_text(icon, p.tooltip ? p.tooltip->c_str() : nullptr);
+        gtk_status_icon_set_title(icon, p.title ? p.title->c_str() : "");
+        gtk_status_icon_set_visible(icon, p.visible);
+        menu_on_left = p.menu_on_left_click;
+    }
 };
 
 using TrayState = XembedTray;
@@ -80,7 +89,7 @@ void deliver(TrayState& state, TrayEvent const& event)
 
 void pop_up_menu(TrayState& state)
 {
-    if (!state.menu)
+    if (!state.menu || (state.last_button == 1 && !state.menu_on_left))
         return;
     gtk_menu_popup(GTK_MENU(state.menu), nullptr, nullptr, gtk_status_icon_position_menu,
                    state.icon, state.last_button, gtk_get_current_event_time());
@@ -136,31 +145,19 @@ gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
     return TRUE;
 }
 
-void on_item_activate(GtkMenuItem* item, gpointer data)
-{
-    auto& state = *static_cast<TrayState*>(data);
-    auto const* id = static_cast<char const*>(g_object_get_data(G_OBJECT(item), "kelvo-item-id"));
-    if (id && state.events.on_menu)
-        state.events.on_menu(id);
-}
-
 Result<GtkWidget*> build_menu(MenuOptions const& options, TrayState& state)
 {
     GtkWidget* menu = gtk_menu_new();
     g_object_ref_sink(menu);
-    for (auto const& entry : options.items) {
-        if (entry.id.empty()) {
-            gtk_widget_destroy(menu);
-            g_object_unref(menu);
-            return Failure{"a tray menu item needs an id"};
-        }
-        GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
-        gtk_widget_set_sensitive(item, entry.enabled);
-        g_object_set_data_full(G_OBJECT(item), "kelvo-item-id", g_strdup(entry.id.c_str()),
-                               g_free);
-        g_signal_connect(item, "activate", G_CALLBACK(on_item_activate), &state);
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
-        gtk_widget_show(item);
+    auto* raw = &state;  // the menu goes with the state
+    auto filled = fill_menu_shell(GTK_MENU_SHELL(menu), options, [raw](std::string const& id) {
+        if (raw->events.on_menu)
+            raw->events.on_menu(id);
+    });
+    if (!filled) {
+        gtk_widget_destroy(menu);
+        g_object_unref(menu);
+        return Failure{"tray menu: " + filled.error()};
     }
     return menu;
 }

@@ -127,6 +127,17 @@ public:
 
     bool shown() const override { return m_registered; }
 
+    void present(TrayPresentation const& presentation) override
+    {
+        m_presentation = presentation;
+        // Hosts read the properties again when told.
+        for (auto const* signal : {"NewToolTip", "NewTitle"})
+            g_dbus_connection_emit_signal(m_bus.get(), nullptr, kItemPath, kItemInterface, signal,
+                                          nullptr, nullptr);
+        g_dbus_connection_emit_signal(m_bus.get(), nullptr, kItemPath, kItemInterface, "NewStatus",
+                                      g_variant_new("(s)", status()), nullptr);
+    }
+
 private:
     Result<void> set_pixmap(RgbaImage const& image)
     {
@@ -141,6 +152,9 @@ private:
         return {};
     }
 
+    // A hidden icon is passive: hosts leave it out of the tray.
+    char const* status() const { return m_presentation.visible ? "Active" : "Passive"; }
+
     GVariant* property(char const* name) const
     {
         std::string_view const p(name);
@@ -149,20 +163,23 @@ private:
         if (p == "Id")
             return g_variant_new_string(m_id.c_str());
         if (p == "Status")
-            return g_variant_new_string("Active");
+            return g_variant_new_string(status());
+        if (p == "Title")
+            return g_variant_new_string(m_presentation.title.value_or("").c_str());
         if (p == "WindowId")
             return g_variant_new_int32(0);
         if (p == "IconPixmap")
             return g_variant_ref(m_pixmap.get());
         if (p == "OverlayIconPixmap" || p == "AttentionIconPixmap")
             return empty_pixmaps();
-        if (p == "ToolTip")  // none, as on the XEmbed tray
-            return g_variant_new("(s@a(iiay)ss)", "", empty_pixmaps(), "", "");
+        if (p == "ToolTip")
+            return g_variant_new("(s@a(iiay)ss)", "", empty_pixmaps(),
+                                 m_presentation.tooltip.value_or("").c_str(), "");
         if (p == "ItemIsMenu")
             return g_variant_new_boolean(FALSE);
         if (p == "Menu")
             return g_variant_new_object_path(m_menu ? m_menu->path().c_str() : "/NO_DBUSMENU");
-        // Title and the names of themed icons: none.
+        // The names of themed icons: none.
         return g_variant_new_string("");
     }
 
@@ -243,6 +260,7 @@ private:
     ExportedObject m_object;
     BusNameOwnership m_name_owner;
     bool m_registered = false;
+    TrayPresentation m_presentation;
 };
 
 } // namespace

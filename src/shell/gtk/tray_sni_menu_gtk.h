@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shell::gtk {
 
@@ -32,10 +33,13 @@ public:
 private:
     StatusNotifierMenu() = default;
     static void on_activated(DbusmenuMenuitem* item, guint timestamp, gpointer data);
+    // Submenus are items with children of their own.
+    Result<void> add_items(DbusmenuMenuitem* parent, std::vector<MenuItemOptions> const& items);
 
     std::string m_path;
     OnItem m_on_item;
     GObjectPtr<DbusmenuMenuitem> m_root;
+    std::vector<GObjectPtr<DbusmenuMenuitem>> m_connected;  // the items that call back
     GObjectPtr<DbusmenuServer> m_server;
 };
 

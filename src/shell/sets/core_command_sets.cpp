@@ -3,6 +3,7 @@
 #include "shell/sets/app_set.h"
 #include "shell/sets/event_set.h"
 #include "shell/sets/image_set.h"
+#include "shell/sets/menu_set.h"
 #include "shell/sets/path_set.h"
 #include "shell/sets/resource_set.h"
 #include "shell/sets/set_commands.h"
@@ -18,6 +19,7 @@ CommandSet core_set(CommandSetId id)
     switch (id) {
     case CommandSetId::Application: return app_command_set();
     case CommandSetId::Image: return image_command_set();
+    case CommandSetId::Menu: return menu_command_set();
     case CommandSetId::Path: return path_command_set();
     case CommandSetId::Resource: return resource_command_set();
     case CommandSetId::WebView: return webview_command_set();
