@@ -7,6 +7,7 @@
 #include "shell/sets/path_set.h"
 #include "shell/sets/resource_set.h"
 #include "shell/sets/set_commands.h"
+#include "shell/sets/tray_set.h"
 #include "shell/sets/webview_set.h"
 #include "shell/sets/window_set.h"
 
@@ -22,6 +23,7 @@ CommandSet core_set(CommandSetId id)
     case CommandSetId::Menu: return menu_command_set();
     case CommandSetId::Path: return path_command_set();
     case CommandSetId::Resource: return resource_command_set();
+    case CommandSetId::Tray: return tray_command_set();
     case CommandSetId::WebView: return webview_command_set();
     case CommandSetId::Event: return event_command_set();
     case CommandSetId::Window: return window_command_set();
