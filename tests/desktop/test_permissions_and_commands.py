@@ -11,6 +11,7 @@ import threading
 
 import pytest
 
+import command_lists
 import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
 
@@ -77,8 +78,36 @@ def test_flag_unread_needs_no_grant(page):
     assert call(page, "flag_unread") == {"value": None}
 
 
-def test_a_granted_command_this_shell_lacks_says_so(page):
-    assert call(page, "kv/tray/create") == {"error": "Command kv/tray/create not supported"}
+# Called with arguments that the command refuses or that do no harm; the restart and the
+# updater's commands are left to their own tests (a save dialog would wait for the user).
+SWEEP_ARGS = {"kv/dialog/save": "{ defaultPath: 5 }"}
+NOT_SWEPT = {"kv/process/restart", "kv/updater/check", "kv/updater/download",
+             "kv/updater/download_and_install", "kv/updater/install"}
+
+
+def test_every_granted_command_is_carried(page):
+    lacking = {}
+    for command in command_lists.granted_commands():
+        if command in NOT_SWEPT:
+            continue
+        answer = call(page, command, SWEEP_ARGS.get(command, "{}"))
+        if answer in ({"error": f"Command {command} not supported"},
+                      {"error": f"Command {command} not allowed"}):
+            lacking[command] = answer
+    assert lacking == {}
+    assert page.process.poll() is None
+
+
+def test_every_command_not_granted_is_refused(page, display):
+    granted = set(command_lists.granted_commands())
+    answers = {command: call(page, command)
+               for command in command_lists.all_commands() if command not in granted}
+    assert len(answers) == 200 - 104
+    # The logging set is not carried at all: its commands are not found before any check.
+    refused = {c: a for c, a in answers.items() if a != {"error": f"Command {c} not allowed"}}
+    assert refused == {c: {"error": f"Command {c} not found"}
+                       for c in answers if c.startswith("kv/log/")}
+    assert is_viewable(display, page.main)
 
 
 def test_one_listener_through_the_two_entry_grant_hears_one_event_once(page):
