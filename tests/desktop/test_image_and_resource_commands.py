@@ -92,9 +92,9 @@ def test_a_page_holds_a_bounded_number_and_loses_them_when_it_unloads(page):
     assert made["count"] == 512
     assert "too many resources" in made["error"]
 
-    page.probe.eval("location.reload(); return true")
-    page.probe.wait_for("return Boolean(window.__KELVO_SHELL__) && document.readyState === 'complete'",
-                        what="the reloaded page")
+    page.probe.eval("window.__old = true; location.reload(); return true")
+    page.probe.wait_for("return !window.__old && Boolean(window.__KELVO_SHELL__)"
+                        " && document.readyState === 'complete'", what="the reloaded page")
     assert call(page, "kv/image/pixel_size", json.dumps({"id": made["first"]})) == {
         "error": f"resource {made['first']} not found"}
     assert "value" in bytes_call(page, "kv/image/from_pixels", [1, 2, 3, 4], {"width": 1, "height": 1})

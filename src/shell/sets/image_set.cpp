@@ -21,10 +21,13 @@ namespace {
 // An image file larger than this is not read.
 constexpr gsize kMaxImageFileBytes = 64u * 1024 * 1024;
 
-void answer_with_image(CommandMessage const& message, Result<RgbaImage> image)
+void answer_with_image(CommandMessage const& message, Result<RgbaImage> image,
+                       std::optional<std::uint64_t> generation = std::nullopt)
 {
     if (!image)
         return message.reply_error(image.error());
+    if (generation && *generation != page_generation(message.app(), message.caller().window_label))
+        return message.reply_error("the page that asked for the image has gone");
     auto held = hold_for_page(message, ResourceKind::Image,
                               std::make_shared<RgbaImage>(std::move(image).value()));
     if (held)
@@ -37,11 +40,12 @@ void answer_with_image(CommandMessage const& message, Result<RgbaImage> image)
 void make_off_main(CommandMessage const& message, std::function<Result<RgbaImage>()> make)
 {
     auto app = message.app();
+    auto const generation = page_generation(app, message.caller().window_label);
     try {
-        std::thread([app, message, make = std::move(make)] {
+        std::thread([app, message, generation, make = std::move(make)] {
             auto image = make();
-            app.post_to_main([message, image = std::move(image)]() mutable {
-                answer_with_image(message, std::move(image));
+            app.post_to_main([message, generation, image = std::move(image)]() mutable {
+                answer_with_image(message, std::move(image), generation);
             });
         }).detach();
     } catch (std::exception const& e) {

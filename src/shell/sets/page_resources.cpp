@@ -3,7 +3,7 @@
 #include "shell/core/arg_readers.h"
 #include "shell/sets/page_holdings.h"
 
-#include <limits>
+#include <map>
 
 namespace shell {
 
@@ -11,10 +11,19 @@ namespace {
 
 struct ResourcesSlot {
     std::shared_ptr<ResourceTable> table;
+    std::shared_ptr<std::map<std::string, std::uint64_t, std::less<>>> generations =
+        std::make_shared<std::map<std::string, std::uint64_t, std::less<>>>();
 };
+
+ResourcesSlot const& slot_of(Application const& app)
+{
+    app.manage(ResourcesSlot{std::make_shared<ResourceTable>(kPageResourceLimit)});
+    return *app.try_state<ResourcesSlot>();
+}
 
 void release_page(Application const& app, std::string const& label)
 {
+    ++(*slot_of(app).generations)[label];
     // Destroyed here, after the table is consistent again: a tray icon's teardown may look.
     auto released = resources_of(app).release_all(label);
     released.clear();
@@ -24,8 +33,15 @@ void release_page(Application const& app, std::string const& label)
 
 ResourceTable& resources_of(Application const& app)
 {
-    app.manage(ResourcesSlot{std::make_shared<ResourceTable>(kPageResourceLimit)});
-    return *app.try_state<ResourcesSlot>()->table;
+    return *slot_of(app).table;
+}
+
+std::uint64_t page_generation(Application const& app, std::string const& window_label)
+{
+    forget_with_page(app, window_label, release_page);  // counting starts with the first ask
+    auto const& generations = *slot_of(app).generations;
+    auto found = generations.find(window_label);
+    return found == generations.end() ? 0 : found->second;
 }
 
 Result<std::uint64_t> hold_for_page(CommandMessage const& message, ResourceKind kind,

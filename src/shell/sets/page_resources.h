@@ -19,6 +19,11 @@ ResourceTable& resources_of(Application const& app);
 Result<std::uint64_t> hold_for_page(CommandMessage const& message, ResourceKind kind,
                                     std::shared_ptr<void> value);
 
+// Counts the documents a window's page has had. Work that ends after a page was replaced
+// (a decode off the main thread) compares the count from its start and holds nothing for
+// the new page. Main thread only.
+std::uint64_t page_generation(Application const& app, std::string const& window_label);
+
 // Reads the resource id under `key` and finds the calling page's resource of that kind.
 template <class T>
 Result<std::shared_ptr<T>> page_resource(CommandMessage const& message, nlohmann::json const& args,
