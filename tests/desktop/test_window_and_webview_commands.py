@@ -36,6 +36,7 @@ def test_window_queries(page, display):
         (w + "locate_display", "{ x: 1599, y: 1199.5 }", lambda a: is_the_screen(a["value"])),
         (w + "locate_display", "{ x: 1600, y: 0 }", None),
         (w + "locate_display", "{ x: -1, y: 0 }", None),
+        (w + "locate_display", "{ x: 1e300, y: -1e300 }", None),
         (w + "locate_display", "{ x: '1', y: 0 }", invalid(w + "locate_display", "x")),
         (w + "locate_display", "{ x: 1 }", invalid(w + "locate_display", "y")),
         (w + "hosted_windows", "{}", ["main"]),

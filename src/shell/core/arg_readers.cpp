@@ -2,7 +2,9 @@
 
 #include "shell/core/command_args.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace shell {
 
@@ -29,6 +31,13 @@ nlohmann::json const* find(nlohmann::json const& args, std::string_view key)
 }
 
 } // namespace
+
+int screen_coordinate(double value)
+{
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    return int(std::floor(std::clamp(value, low, high)));
+}
 
 bool has_value(nlohmann::json const& args, std::string_view key)
 {

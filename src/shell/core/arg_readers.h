@@ -19,6 +19,9 @@ Result<bool> read_bool_arg(nlohmann::json const& args, std::string_view command,
 // A JSON number (integer or floating point) that is finite.
 Result<double> read_number_arg(nlohmann::json const& args, std::string_view command,
                                std::string_view key);
+// A finite number brought into the int range (a screen coordinate), rounded down.
+int screen_coordinate(double value);
+
 // An integer from 0 to max.
 Result<std::uint64_t> read_count_arg(nlohmann::json const& args, std::string_view command,
                                      std::string_view key, std::uint64_t max);

@@ -221,7 +221,7 @@ Result<nlohmann::json> pop_up(CommandMessage const& message, nlohmann::json cons
         auto y = read_number_arg(given, message.command(), "y");
         if (!x || !y)
             return !x ? x.failure() : y.failure();
-        at = ScreenPoint{int(*x), int(*y)};
+        at = ScreenPoint{screen_coordinate(*x), screen_coordinate(*y)};
     }
     auto window = message.app().window(message.caller().window_label);
     if (!window)

@@ -5,8 +5,6 @@
 #include "shell/sets/display_json.h"
 #include "shell/sets/set_commands.h"
 
-#include <cmath>
-
 namespace shell {
 
 namespace {
@@ -72,7 +70,8 @@ void locate_display(CommandMessage& message)
     auto y = read_number_arg(*args, message.command(), "y");
     if (!y)
         return message.reply_error(y.error());
-    message.reply(to_json(message.app().monitor_at({int(std::floor(*x)), int(std::floor(*y))})));
+    message.reply(
+        to_json(message.app().monitor_at({screen_coordinate(*x), screen_coordinate(*y)})));
 }
 
 // The queries answered from the application and the window's state; false for the commands
