@@ -40,13 +40,20 @@ struct XembedTray final : TrayBackend {
 
     Result<void> set_image(RgbaImage const& image) override;
     bool shown() const override { return icon && gtk_status_icon_is_embedded(icon); }
+    // Only what changed: a fresh icon stays exactly as made (setting all of its properties
+    // again at once, before the tray had embedded it, was seen to keep it out of the tray).
     void present(TrayPresentation const& p) override
     {
-        gtk_status_icon_set_tooltip_text(icon, p.tooltip ? p.tooltip->c_str() : nullptr);
-        gtk_status_icon_set_title(icon, p.title ? p.title->c_str() : "");
-        gtk_status_icon_set_visible(icon, p.visible);
+        if (p.tooltip != applied.tooltip)
+            gtk_status_icon_set_tooltip_text(icon, p.tooltip ? p.tooltip->c_str() : nullptr);
+        if (p.title != applied.title)
+            gtk_status_icon_set_title(icon, p.title ? p.title->c_str() : "");
+        if (p.visible != applied.visible)
+            gtk_status_icon_set_visible(icon, p.visible);
         menu_on_left = p.menu_on_left_click;
+        applied = p;
     }
+    TrayPresentation applied;
 };
 
 using TrayState = XembedTray;
