@@ -103,10 +103,7 @@ def test_every_command_not_granted_is_refused(page, display):
     answers = {command: call(page, command)
                for command in command_lists.all_commands() if command not in granted}
     assert len(answers) == 200 - 104
-    # The logging set is not carried at all: its commands are not found before any check.
-    refused = {c: a for c, a in answers.items() if a != {"error": f"Command {c} not allowed"}}
-    assert refused == {c: {"error": f"Command {c} not found"}
-                       for c in answers if c.startswith("kv/log/")}
+    assert {c: a for c, a in answers.items() if a != {"error": f"Command {c} not allowed"}} == {}
     assert is_viewable(display, page.main)
 
 
