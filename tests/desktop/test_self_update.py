@@ -100,6 +100,7 @@ def test_check_install_and_restart_start_the_new_version(start, installed, updat
     offer(update_server, {short_key() + "-deb": (NEW_PROGRAM, NEW_PROGRAM),
                           short_key(): (b"the wrong package", b"the wrong package")})
     app = start(installed)
+    assert call(app, "kv/app/bundle_kind") == {"value": "deb"}  # the page hears the same kind
 
     checked = call(app, "kv/updater/check")
     assert "value" in checked, checked

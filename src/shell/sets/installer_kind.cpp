@@ -1,12 +1,14 @@
 #include "shell/sets/installer_kind.h"
 
+#include "shell/updater/installer_kind.h"
+
 namespace shell {
 
-// The updater writes the marker when it installs a package; until it does, the kind of the
-// package this program came from is not known and the page hears null.
+// The kind is the field a packaging step wrote into this executable; the updater reads the same
+// field to choose its package, so the page and the updater never disagree.
 std::optional<std::string> installer_kind(Application const&)
 {
-    return std::nullopt;
+    return updater::recorded_installer_kind();
 }
 
 } // namespace shell

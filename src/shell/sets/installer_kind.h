@@ -7,7 +7,7 @@
 
 namespace shell {
 
-// The kind of installation package the running program came from, as the updater marks it
+// The kind of installation package the running program came from, as its packaging marked it
 // ("deb", "appimage", …); nothing while no marker is known.
 std::optional<std::string> installer_kind(Application const& app);
 
