@@ -26,7 +26,7 @@ shell::Notifier& notifier_of(shell::Application const& app)
 {
     if (auto const* slot = app.try_state<NotifierSlot>())
         return *slot->notifier;
-    (void)app.manage(NotifierSlot{shell::make_system_notifier()});
+    (void)app.manage(NotifierSlot{shell::make_system_notifier(app)});
     return *app.try_state<NotifierSlot>()->notifier;
 }
 
@@ -115,11 +115,13 @@ void on_toast_activated(shell::Application const& app, shell::ToastOutcome const
         return;
     // Window actions belong to the main loop; the event is posted behind them, so the page
     // hears of the click after the window is in front.
-    app.post_to_main([app] {
-        if (auto window = app.window(kMainLabel)) {
-            (void)window->show();
-            (void)window->set_focus();
-        }
+    std::weak_ptr<shell::ApplicationState> weak = app.state();
+    app.post_to_main(weak, [weak, token = outcome.activation_token] {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        if (auto window = shell::Application(state).window(kMainLabel))
+            (void)window->set_focus_for_activation(token);
     });
     (void)app.emit(kClickedEvent, room_id);
 }

@@ -2,6 +2,7 @@
 
 #include "shell/command_message.h"
 #include "shell/fatal.h"
+#include "shell/glib/guarded.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/web_context_gtk.h"
 #include "shell/gtk/window_gtk.h"
@@ -47,22 +48,28 @@ StateStore& Application::state_store() const
     return m_state->store;
 }
 
-void Application::post_to_main(std::function<void()> job) const
+void Application::post_to_main(std::weak_ptr<void const> owner, std::function<void()> job) const
 {
-    using Job = std::function<void()>;
+    struct Job {
+        std::weak_ptr<void const> owner;
+        std::function<void()> run;
+    };
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer p) -> gboolean {
-            try {
-                (*static_cast<Job*>(p))();
-            } catch (std::exception const& e) {
-                g_warning("main-loop job failed: %s", e.what());
-            } catch (...) {
-                g_warning("main-loop job failed");
-            }
+            auto& job = *static_cast<Job*>(p);
+            glib::guarded("a main-loop job", [&] {
+                if (auto alive = job.owner.lock())
+                    job.run();
+            });
             return G_SOURCE_REMOVE;
         },
-        new Job(std::move(job)), [](gpointer p) { delete static_cast<Job*>(p); });
+        new Job{std::move(owner), std::move(job)}, [](gpointer p) { delete static_cast<Job*>(p); });
+}
+
+void Application::post_to_main(std::function<void()> job) const
+{
+    post_to_main(m_state, std::move(job));
 }
 
 void Application::request_exit(int code) const
@@ -150,6 +157,9 @@ void start(std::shared_ptr<ApplicationState> const& shared)
 {
     auto& state = *shared;
     Application app(shared);
+    // The program goes on when the session bus goes: only what needs the bus stops working.
+    if (auto* bus = g_application_get_dbus_connection(G_APPLICATION(state.gtk_app)))
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
     for (auto const& settings : state.context.config.windows) {
         if (!settings.create)
             continue;

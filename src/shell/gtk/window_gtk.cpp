@@ -238,6 +238,21 @@ Result<void> Window::set_focus() const
     return {};
 }
 
+Result<void> Window::set_focus_for_activation(std::string const& activation_token) const
+{
+    if (!m_state->window)
+        return gone(*m_state);
+    gtk_widget_show(GTK_WIDGET(m_state->window));
+    // GTK hands the token on as the desktop expects it: a token carrying the click's time
+    // raises the window with that time, any other becomes the window's startup id (or its
+    // activation token where the desktop takes those). On a shown window, where it stays
+    // for the window manager to read.
+    if (!activation_token.empty())
+        gtk_window_set_startup_id(m_state->window, activation_token.c_str());
+    gtk_window_present(m_state->window);
+    return {};
+}
+
 Result<void> Window::request_attention(AttentionKind) const
 {
     if (!m_state->window)
