@@ -71,7 +71,10 @@ shell::Result<AppContext> build_app_context(shell::AssetTable assets)
 
     context.default_window_icon =
         shell::RgbaImageView{default_window_icon_pixels(), kDefaultWindowIconSize, kDefaultWindowIconSize};
-    context.permissions = build_permission_table();
+    auto permissions = build_permission_table();
+    if (!permissions)
+        return permissions.failure();
+    context.permissions = std::move(permissions).value();
     context.assets = std::move(assets);
     return context;
 }

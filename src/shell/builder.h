@@ -15,7 +15,7 @@ struct AppContext;
 namespace shell {
 
 // Runs once on the main thread when the loop is ready and the configured windows exist. A
-// failure ends the program: "Failed to setup app: " + the error, exit code 101.
+// failure stops the program: BuiltApplication::run answers "Failed to setup app: " + the error.
 using SetupStep = std::function<Result<void>(Application&)>;
 
 class BuiltApplication;
@@ -48,8 +48,9 @@ public:
     Application const& app() const { return m_app; }
 
     // Runs the event loop on this (the main) thread and ends the process with the code that
-    // request_exit was given; a failing window creation or setup step ends it with 101.
-    [[noreturn]] void run() &&;
+    // request_exit was given. Returns only with the failure that stopped the start (a window
+    // that could not be made, a failing setup step), for the caller to report.
+    Result<void> run() &&;
 
 private:
     Application m_app;

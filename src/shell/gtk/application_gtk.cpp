@@ -1,7 +1,6 @@
 #include "shell/gtk/application_gtk.h"
 
 #include "shell/command_message.h"
-#include "shell/fatal.h"
 #include "shell/glib/guarded.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/web_context_gtk.h"
@@ -76,7 +75,7 @@ void Application::request_exit(int code) const
 {
     m_state->exit_code = code;
     auto state = m_state;
-    post_to_main([state] { g_application_quit(G_APPLICATION(state->gtk_app)); });
+    post_to_main([state] { g_application_quit(G_APPLICATION(state->gtk_app.get())); });
 }
 
 Result<void> Application::request_restart() const
@@ -150,7 +149,7 @@ void fail_start(ApplicationState& state, std::string message)
 {
     if (!state.fatal)
         state.fatal = std::move(message);
-    g_application_quit(G_APPLICATION(state.gtk_app));
+    g_application_quit(G_APPLICATION(state.gtk_app.get()));
 }
 
 void start(std::shared_ptr<ApplicationState> const& shared)
@@ -158,7 +157,7 @@ void start(std::shared_ptr<ApplicationState> const& shared)
     auto& state = *shared;
     Application app(shared);
     // The program goes on when the session bus goes: only what needs the bus stops working.
-    if (auto* bus = g_application_get_dbus_connection(G_APPLICATION(state.gtk_app)))
+    if (auto* bus = g_application_get_dbus_connection(G_APPLICATION(state.gtk_app.get())))
         g_dbus_connection_set_exit_on_close(bus, FALSE);
     for (auto const& settings : state.context.config.windows) {
         if (!settings.create)
@@ -195,18 +194,18 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
     state->setup = std::move(m_setup);
 
     // Every launch is its own process with its own window: no single-instance guard.
-    state->gtk_app = gtk_application_new(state->context.config.identity.identifier.c_str(),
-                                         G_APPLICATION_NON_UNIQUE);
+    state->gtk_app.reset(gtk_application_new(state->context.config.identity.identifier.c_str(),
+                                             G_APPLICATION_NON_UNIQUE));
     if (!state->gtk_app)
         return Failure{"cannot create the GTK application"};
     auto web_context = gtk::create_web_context(state, state->context.config.identity.identifier);
     if (!web_context)
         return web_context.failure();
-    state->web_context = web_context.value();
+    state->web_context = std::move(web_context).value();
 
     using Weak = std::weak_ptr<ApplicationState>;
     g_signal_connect_data(
-        state->gtk_app, "activate", G_CALLBACK(+[](GApplication*, gpointer data) {
+        state->gtk_app.get(), "activate", G_CALLBACK(+[](GApplication*, gpointer data) {
             auto shared = static_cast<Weak*>(data)->lock();
             if (!shared)
                 return;
@@ -223,16 +222,16 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
     return BuiltApplication(Application(std::move(state)));
 }
 
-void BuiltApplication::run() &&
+Result<void> BuiltApplication::run() &&
 {
     auto state = m_app.state();
-    GApplication* gapp = G_APPLICATION(state->gtk_app);
+    GApplication* gapp = G_APPLICATION(state->gtk_app.get());
     int status = g_application_run(gapp, 0, nullptr);
     if (state->fatal)
-        fatal_exit("Failed to setup app: " + *state->fatal);
+        return Failure{"Failed to setup app: " + *state->fatal};
     if (status != 0 && state->exit_code == 0)
-        fatal_exit("running the application failed: the GTK application ended with status " +
-                   std::to_string(status));
+        return Failure{"running the application failed: the GTK application ended with status "
+                       + std::to_string(status)};
     // Windows go first so that their web views hand their storage to the network process
     // before the process ends.
     for (auto const& window : m_app.windows())

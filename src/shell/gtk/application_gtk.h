@@ -7,6 +7,7 @@
 #include "shell/builder.h"
 #include "shell/core/command_router.h"
 #include "shell/core/state_store.h"
+#include "shell/glib/gobject_ptr.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -27,8 +28,8 @@ struct ApplicationState {
     CommandRoutes routes;
     SetupStep setup;
 
-    GtkApplication* gtk_app = nullptr;       // owned for the life of the process
-    WebKitWebContext* web_context = nullptr;  // owned, shared by every web view
+    glib::GObjectPtr<GtkApplication> gtk_app;
+    glib::GObjectPtr<WebKitWebContext> web_context;  // shared by every web view
     std::map<std::string, Window, std::less<>> windows;
     std::map<std::string, std::shared_ptr<TrayState>, std::less<>> trays;
 

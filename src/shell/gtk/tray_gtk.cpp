@@ -1,10 +1,15 @@
 #include "shell/core/tray_clicks.h"
+#include "shell/glib/gobject_ptr.h"
+#include "shell/glib/guarded.h"
+#include "shell/glib/signal_handler.h"
+#include "shell/glib/source_id.h"
 #include "shell/gtk/tray_backend_gtk.h"
 
 #include <gtk/gtk.h>
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 // GtkStatusIcon is the XEmbed tray that desktops without an indicator host still use; it is
 // deprecated in GTK 3 but has no replacement within GTK itself.
@@ -15,34 +20,29 @@ namespace shell::gtk {
 namespace {
 
 struct XembedTray final : TrayBackend {
-    GtkStatusIcon* icon = nullptr;  // owned
-    GtkWidget* menu = nullptr;      // owned (sunk)
+    glib::GObjectPtr<GtkStatusIcon> icon;
+    glib::GObjectPtr<GtkWidget> menu;  // sunk; its items report to this tray
     TrayBackendEvents events;
     TrayClickInterpreter clicks{std::chrono::milliseconds(400)};
-    guint menu_timer = 0;
+    glib::SourceId menu_timer;
     guint last_button = 0;
+    // After the icon: disconnected before the icon can go.
+    std::vector<glib::SignalHandler> icon_signals;
 
     ~XembedTray() override
     {
-        if (menu_timer)
-            g_source_remove(menu_timer);
-        if (menu) {
-            gtk_widget_destroy(menu);
-            g_object_unref(menu);
-        }
-        if (icon) {
-            g_signal_handlers_disconnect_by_data(icon, this);
-            g_object_unref(icon);
-        }
+        // The menu's items must not report to a tray that is going.
+        if (menu)
+            gtk_widget_destroy(menu.get());
     }
 
     Result<void> set_image(RgbaImage const& image) override;
-    bool shown() const override { return icon && gtk_status_icon_is_embedded(icon); }
+    bool shown() const override { return icon && gtk_status_icon_is_embedded(icon.get()); }
 };
 
 using TrayState = XembedTray;
 
-Result<GdkPixbuf*> pixbuf_of(RgbaImage const& image)
+Result<glib::GObjectPtr<GdkPixbuf>> pixbuf_of(RgbaImage const& image)
 {
     if (image.width == 0 || image.height == 0 || image.width > G_MAXINT / 4
         || image.height > G_MAXINT)
@@ -51,8 +51,9 @@ Result<GdkPixbuf*> pixbuf_of(RgbaImage const& image)
     if (image.pixels.size() < needed)
         return Failure{"the tray image holds fewer bytes than its size needs"};
     g_autoptr(GBytes) bytes = g_bytes_new(image.pixels.data(), needed);
-    return gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
-                                     int(image.height), int(image.width * 4));
+    return glib::GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_bytes(
+        bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width), int(image.height),
+        int(image.width * 4)));
 }
 
 std::chrono::milliseconds double_click_time()
@@ -82,44 +83,44 @@ void pop_up_menu(TrayState& state)
 {
     if (!state.menu)
         return;
-    gtk_menu_popup(GTK_MENU(state.menu), nullptr, nullptr, gtk_status_icon_position_menu,
-                   state.icon, state.last_button, gtk_get_current_event_time());
+    gtk_menu_popup(GTK_MENU(state.menu.get()), nullptr, nullptr, gtk_status_icon_position_menu,
+                   state.icon.get(), state.last_button, gtk_get_current_event_time());
 }
 
 gboolean on_menu_due(gpointer data)
 {
     auto& state = *static_cast<TrayState*>(data);
-    state.menu_timer = 0;
-    if (state.clicks.take_due_menu(TrayClickInterpreter::Clock::now()))
-        pop_up_menu(state);
+    state.menu_timer.forget();
+    glib::guarded("the tray menu's timer", [&] {
+        if (state.clicks.take_due_menu(TrayClickInterpreter::Clock::now()))
+            pop_up_menu(state);
+    });
     return G_SOURCE_REMOVE;
 }
 
 void schedule_menu(TrayState& state)
 {
-    if (state.menu_timer)
-        g_source_remove(std::exchange(state.menu_timer, 0));
+    state.menu_timer.reset();
     auto due = state.clicks.menu_due();
     if (!due)
         return;
     auto const wait = std::chrono::ceil<std::chrono::milliseconds>(
         *due - TrayClickInterpreter::Clock::now());
-    state.menu_timer =
-        g_timeout_add(guint(std::max<long long>(0, wait.count())), on_menu_due, &state);
+    state.menu_timer = glib::SourceId(
+        g_timeout_add(guint(std::max<long long>(0, wait.count())), on_menu_due, &state));
 }
 
-gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
+void button_event(GtkStatusIcon* icon, GdkEventButton* event, TrayState& state)
 {
-    auto& state = *static_cast<TrayState*>(data);
     auto button = button_of(event->button);
     if (!button)
-        return TRUE;
+        return;
     TrayClickInterpreter::Input input;
     switch (event->type) {
     case GDK_BUTTON_PRESS: input = TrayClickInterpreter::Input::Press; break;
     case GDK_2BUTTON_PRESS: input = TrayClickInterpreter::Input::DoublePress; break;
     case GDK_BUTTON_RELEASE: input = TrayClickInterpreter::Input::Release; break;
-    default: return TRUE;  // a triple press adds nothing
+    default: return;  // a triple press adds nothing
     }
     GdkScreen* screen = nullptr;
     GdkRectangle area{};
@@ -132,34 +133,39 @@ gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
     schedule_menu(state);
     for (auto const& reported : outcome.events)
         deliver(state, reported);
+}
+
+gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
+{
+    glib::guarded("the tray icon's click",
+                  [&] { button_event(icon, event, *static_cast<TrayState*>(data)); });
     // Handled here: GTK's own reaction (activate, popup-menu) would open the menu at once.
     return TRUE;
 }
 
 void on_item_activate(GtkMenuItem* item, gpointer data)
 {
-    auto& state = *static_cast<TrayState*>(data);
-    auto const* id = static_cast<char const*>(g_object_get_data(G_OBJECT(item), "kelvo-item-id"));
-    if (id && state.events.on_menu)
-        state.events.on_menu(id);
+    glib::guarded("the tray menu handler", [&] {
+        auto& state = *static_cast<TrayState*>(data);
+        auto const* id = static_cast<char const*>(g_object_get_data(G_OBJECT(item), "kelvo-item-id"));
+        if (id && state.events.on_menu)
+            state.events.on_menu(id);
+    });
 }
 
-Result<GtkWidget*> build_menu(MenuOptions const& options, TrayState& state)
+Result<glib::GObjectPtr<GtkWidget>> build_menu(MenuOptions const& options, TrayState& state)
 {
-    GtkWidget* menu = gtk_menu_new();
-    g_object_ref_sink(menu);
-    for (auto const& entry : options.items) {
-        if (entry.id.empty()) {
-            gtk_widget_destroy(menu);
-            g_object_unref(menu);
+    for (auto const& entry : options.items)
+        if (entry.id.empty())
             return Failure{"a tray menu item needs an id"};
-        }
+    glib::GObjectPtr<GtkWidget> menu(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
+    for (auto const& entry : options.items) {
         GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
         gtk_widget_set_sensitive(item, entry.enabled);
         g_object_set_data_full(G_OBJECT(item), "kelvo-item-id", g_strdup(entry.id.c_str()),
                                g_free);
         g_signal_connect(item, "activate", G_CALLBACK(on_item_activate), &state);
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), item);
         gtk_widget_show(item);
     }
     return menu;
@@ -170,8 +176,7 @@ Result<void> XembedTray::set_image(RgbaImage const& image)
     auto pixbuf = pixbuf_of(image);
     if (!pixbuf)
         return pixbuf.failure();
-    g_autoptr(GdkPixbuf) owned = pixbuf.value();
-    gtk_status_icon_set_from_pixbuf(icon, owned);
+    gtk_status_icon_set_from_pixbuf(icon.get(), pixbuf->get());
     return {};
 }
 
@@ -184,7 +189,7 @@ Result<std::unique_ptr<TrayBackend>> make_xembed_tray(RgbaImage const& image_in,
     auto pixbuf = pixbuf_of(image_in);
     if (!pixbuf)
         return pixbuf.failure();
-    g_autoptr(GdkPixbuf) image = pixbuf.value();
+    auto image = std::move(pixbuf).value();
 
     auto state = std::make_unique<XembedTray>();
     state->events = std::move(events);
@@ -193,12 +198,13 @@ Result<std::unique_ptr<TrayBackend>> make_xembed_tray(RgbaImage const& image_in,
         auto built = build_menu(*menu, *state);
         if (!built)
             return built.failure();
-        state->menu = built.value();
+        state->menu = std::move(built).value();
     }
-    state->icon = gtk_status_icon_new_from_pixbuf(image);
-    g_signal_connect(state->icon, "button-press-event", G_CALLBACK(on_button), state.get());
-    g_signal_connect(state->icon, "button-release-event", G_CALLBACK(on_button), state.get());
-    gtk_status_icon_set_visible(state->icon, TRUE);
+    state->icon.reset(gtk_status_icon_new_from_pixbuf(image.get()));
+    for (char const* signal : {"button-press-event", "button-release-event"})
+        state->icon_signals.push_back(
+            glib::connect_signal(state->icon.get(), signal, G_CALLBACK(on_button), state.get()));
+    gtk_status_icon_set_visible(state->icon.get(), TRUE);
     return std::unique_ptr<TrayBackend>(std::move(state));
 }
 

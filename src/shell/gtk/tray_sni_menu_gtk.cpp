@@ -21,7 +21,7 @@ Result<std::unique_ptr<StatusNotifierMenu>> StatusNotifierMenu::create(std::stri
     for (auto const& entry : options.items) {
         if (entry.id.empty())
             return Failure{"a tray menu item needs an id"};
-        GObjectPtr<DbusmenuMenuitem> item(dbusmenu_menuitem_new());
+        glib::GObjectPtr<DbusmenuMenuitem> item(dbusmenu_menuitem_new());
         dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_LABEL,
                                        dbusmenu_label(entry.text).c_str());
         dbusmenu_menuitem_property_set_bool(item.get(), DBUSMENU_MENUITEM_PROP_ENABLED,

@@ -145,7 +145,7 @@ WebKitWebView* create_web_view(ApplicationState& app, kelvo::WindowSettings cons
     static Acceleration const acceleration = choose_acceleration(gtk::probe_gpu());
     if (acceleration == Acceleration::Off)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context,
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context.get(),
                                               "user-content-manager", content, "settings", settings,
                                               nullptr));
     g_object_unref(settings);
@@ -168,7 +168,7 @@ Result<Window> create_window(Application const& app, kelvo::WindowSettings const
     state->label = settings.label;
     state->app = app.state();
 
-    GtkWidget* widget = gtk_application_window_new(app_state.gtk_app);
+    GtkWidget* widget = gtk_application_window_new(app_state.gtk_app.get());
     state->window = GTK_WINDOW(widget);
     apply_window_settings(state->window, settings);
     apply_icon(state->window, app_state.context.default_window_icon);
