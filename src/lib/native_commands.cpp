@@ -5,7 +5,6 @@
 #include "lib/toast_attribution.h"
 #include "lib/tray_icon_pair.h"
 #include "shell/executable_folder.h"
-#include "shell/notify/system_notifier.h"
 
 #include <system_error>
 #include <thread>
@@ -16,19 +15,6 @@ namespace {
 
 constexpr char kMainLabel[] = "main";
 constexpr char kClickedEvent[] = "notification-clicked";
-
-// One notifier for the whole application, made on the main thread at the first notification.
-struct NotifierSlot {
-    std::shared_ptr<shell::Notifier> notifier;
-};
-
-shell::Notifier& notifier_of(shell::Application const& app)
-{
-    if (auto const* slot = app.try_state<NotifierSlot>())
-        return *slot->notifier;
-    (void)app.manage(NotifierSlot{shell::make_system_notifier(app)});
-    return *app.try_state<NotifierSlot>()->notifier;
-}
 
 void start_toast_worker(shell::Application const& app, std::shared_ptr<shell::ToastHandle> toast,
                         RoomId room_id)
@@ -92,7 +78,7 @@ void send_room_notification(shell::Application const& app, RoomNotificationReque
     shell::Toast toast{app_id ? identity.product_name : std::string(), std::move(request.title),
                        std::move(request.body), std::move(app_id)};
     RoomId const room_id = request.room_id;
-    notifier_of(app).show(std::move(toast), [app, room_id](auto shown) {
+    app.notifier().show(std::move(toast), [app, room_id](auto shown) {
         // A notification that could not be shown gets no worker; the failure is dropped.
         if (shown)
             start_toast_worker(app, std::move(shown).value(), room_id);

@@ -23,6 +23,7 @@ namespace shell {
 
 struct ApplicationState;  // defined by the backend (gtk/application_gtk.h)
 class CommandMessage;
+class Notifier;
 
 // Receives every emitted event on the main thread and hands it to the page's listeners.
 // Installed by the event command set (Application::set_event_sink).
@@ -77,6 +78,10 @@ public:
     // Routes one command from the page: "kv/<set>/<command>" to that ready-made set after the
     // permission check, anything else to the application's command handler. For the bridge.
     void dispatch_command(CommandMessage& message) const;
+
+    // The application's desktop notifications, made at the first use by the notifier the
+    // builder was given (the system's by default). Main thread only.
+    Notifier& notifier() const;
 
     // Tray icons, kept by the application until it ends (realised by gtk/tray_chooser_gtk.cpp).
     Result<TrayIcon> build_tray(TrayIconOptions options) const;

@@ -18,6 +18,9 @@ namespace shell {
 // failure stops the program: BuiltApplication::run answers "Failed to setup app: " + the error.
 using SetupStep = std::function<Result<void>(Application&)>;
 
+// Makes the application's notifier, on the main thread, at the first notification.
+using NotifierFactory = std::function<std::shared_ptr<Notifier>(Application const&)>;
+
 class BuiltApplication;
 
 // Assembles the application. It starts with the shell's core command sets (app, event, image,
@@ -31,6 +34,8 @@ public:
     // Receives every command that names no ready-made set ("flag_unread", ...).
     ApplicationBuilder& command_handler(CommandHandler handler);
     ApplicationBuilder& setup(SetupStep step);
+    // Replaces the system's notifier (notify/system_notifier.h).
+    ApplicationBuilder& notifier(NotifierFactory factory);
 
     // Takes the context whole; the windows, permission table, default window icon and assets
     // come from it. Fails when the platform cannot start (no display, for instance).
@@ -40,6 +45,7 @@ private:
     std::vector<CommandSet> m_sets;
     CommandHandler m_command_handler;
     SetupStep m_setup;
+    NotifierFactory m_notifier;
 };
 
 class BuiltApplication {

@@ -1,6 +1,7 @@
 #include "shell/gtk/application_gtk.h"
 
 #include "shell/command_message.h"
+#include "shell/core/notifier.h"
 #include "shell/glib/guarded.h"
 
 // The methods of the application handle. Building the application is builder_gtk.cpp, its
@@ -86,6 +87,13 @@ void Application::set_event_sink(std::shared_ptr<EventSink> sink) const
 {
     std::lock_guard lock(m_state->sink_mutex);
     m_state->event_sink = std::move(sink);
+}
+
+Notifier& Application::notifier() const
+{
+    if (!m_state->notifier)
+        m_state->notifier = m_state->make_notifier(*this);
+    return *m_state->notifier;
 }
 
 void Application::dispatch_command(CommandMessage& message) const

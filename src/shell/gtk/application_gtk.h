@@ -27,6 +27,8 @@ struct ApplicationState {
     StateStore store;
     CommandRoutes routes;
     SetupStep setup;
+    NotifierFactory make_notifier;
+    std::shared_ptr<Notifier> notifier;  // made at the first use
 
     glib::GObjectPtr<GtkApplication> gtk_app;
     glib::GObjectPtr<WebKitWebContext> web_context;  // shared by every web view

@@ -2,13 +2,20 @@
 
 #include "shell/gtk/start_gtk.h"
 #include "shell/gtk/web_context_gtk.h"
+#include "shell/notify/system_notifier.h"
 #include "shell/sets/core_command_sets.h"
 
 namespace shell {
 
 ApplicationBuilder::ApplicationBuilder()
-    : m_sets(core_command_sets())
+    : m_sets(core_command_sets()), m_notifier(make_system_notifier)
 {
+}
+
+ApplicationBuilder& ApplicationBuilder::notifier(NotifierFactory factory)
+{
+    m_notifier = std::move(factory);
+    return *this;
 }
 
 ApplicationBuilder& ApplicationBuilder::register_set(CommandSet set)
@@ -43,6 +50,7 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
     state->context = std::move(context);
     state->routes = CommandRoutes{std::move(m_sets), std::move(m_command_handler)};
     state->setup = std::move(m_setup);
+    state->make_notifier = std::move(m_notifier);
 
     // Every launch is its own process with its own window: no single-instance guard.
     state->gtk_app.reset(gtk_application_new(state->context.config.identity.identifier.c_str(),
