@@ -22,6 +22,7 @@ using SetupStep = std::function<Result<void>(Application&)>;
 using NotifierFactory = std::function<std::shared_ptr<Notifier>(Application const&)>;
 
 class BuiltApplication;
+struct ApplicationShared;
 
 // Assembles the application. It starts with the shell's core command sets (app, event, image,
 // menu, path, resource, tray, webview, window); ready-made sets are added in the caller's
@@ -42,6 +43,9 @@ public:
     Result<BuiltApplication> build(kelvo::AppContext context) &&;
 
 private:
+    // Moves what was collected into the backend's new application.
+    void hand_over(ApplicationShared& state, kelvo::AppContext context);
+
     std::vector<CommandSet> m_sets;
     CommandHandler m_command_handler;
     SetupStep m_setup;

@@ -2,39 +2,8 @@
 
 #include "shell/gtk/start_gtk.h"
 #include "shell/gtk/web_context_gtk.h"
-#include "shell/notify/system_notifier.h"
-#include "shell/sets/core_command_sets.h"
 
 namespace shell {
-
-ApplicationBuilder::ApplicationBuilder()
-    : m_sets(core_command_sets()), m_notifier(make_system_notifier)
-{
-}
-
-ApplicationBuilder& ApplicationBuilder::notifier(NotifierFactory factory)
-{
-    m_notifier = std::move(factory);
-    return *this;
-}
-
-ApplicationBuilder& ApplicationBuilder::register_set(CommandSet set)
-{
-    m_sets.push_back(std::move(set));
-    return *this;
-}
-
-ApplicationBuilder& ApplicationBuilder::command_handler(CommandHandler handler)
-{
-    m_command_handler = std::move(handler);
-    return *this;
-}
-
-ApplicationBuilder& ApplicationBuilder::setup(SetupStep step)
-{
-    m_setup = std::move(step);
-    return *this;
-}
 
 Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
 {
@@ -47,10 +16,7 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
         return Failure{"cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)"};
 
     auto state = std::make_shared<ApplicationState>();
-    state->context = std::move(context);
-    state->routes = CommandRoutes{std::move(m_sets), std::move(m_command_handler)};
-    state->setup = std::move(m_setup);
-    state->make_notifier = std::move(m_notifier);
+    hand_over(*state, std::move(context));
 
     // Every launch is its own process with its own window: no single-instance guard.
     state->gtk_app.reset(gtk_application_new(state->context.config.identity.identifier.c_str(),

@@ -285,17 +285,10 @@ void watch_hosts(TrayState& state)
 
 Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
 {
-    if (options.id.empty())
-        return Failure{"a tray icon needs an id"};
-    if (m_state->trays.contains(options.id))
-        return Failure{"a tray icon " + options.id + " exists already"};
+    if (auto fits = check_new_tray(*m_state, options); !fits)
+        return fits.failure();
     if (auto checked = argb32_network_order(options.image.view()); !checked)
         return checked.failure();
-    if (options.menu) {
-        for (auto const& item : options.menu->items)
-            if (item.id.empty())
-                return Failure{"a tray menu item needs an id"};
-    }
 
     auto state = std::make_shared<TrayState>();
     state->id = options.id;
@@ -313,14 +306,6 @@ Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
         return Failure{"tray icon " + state->id + " cannot be shown"};
     m_state->trays.emplace(state->id, state);
     return TrayIcon(state);
-}
-
-std::optional<TrayIcon> Application::tray_by_id(std::string_view id) const
-{
-    auto found = m_state->trays.find(id);
-    if (found == m_state->trays.end())
-        return std::nullopt;
-    return TrayIcon(found->second);
 }
 
 std::string TrayIcon::id() const

@@ -5,18 +5,13 @@
 // until the test runs them. Linked instead of the GTK backend (tests/CMakeLists.txt), so the
 // native host and the command sets run unchanged on top of it.
 
-#include "config/app_context.h"
-#include "shell/application.h"
-#include "shell/builder.h"
-#include "shell/core/command_router.h"
+#include "shell/app/application_shared.h"
 #include "shell/core/notifier.h"
-#include "shell/core/state_store.h"
 #include "shell/save_dialog.h"
 #include "shell/tray.h"
 #include "shell/window.h"
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,24 +22,12 @@ namespace shell {
 
 struct TrayState;
 
-struct ApplicationState {
-    kelvo::AppContext context;
-    StateStore store;
-    CommandRoutes routes;
-    SetupStep setup;
-    NotifierFactory make_notifier;
-    std::shared_ptr<Notifier> notifier;
-    std::map<std::string, Window, std::less<>> windows;
-    std::map<std::string, std::shared_ptr<TrayState>, std::less<>> trays;
-
+struct ApplicationState : ApplicationShared {
     std::mutex jobs_mutex;
     std::deque<std::function<void()>> jobs;  // posted, not yet run
     std::optional<int> exit_code;            // set by request_exit
     bool restart_requested = false;
     bool tray_host = true;                   // whether a tray host shows the icons
-
-    std::mutex sink_mutex;
-    std::shared_ptr<EventSink> event_sink;
 };
 
 struct WindowState {

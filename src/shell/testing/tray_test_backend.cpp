@@ -6,14 +6,8 @@ namespace shell {
 
 Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
 {
-    if (options.id.empty())
-        return Failure{"a tray icon needs an id"};
-    if (m_state->trays.contains(options.id))
-        return Failure{"a tray icon " + options.id + " exists already"};
-    if (options.menu)
-        for (auto const& item : options.menu->items)
-            if (item.id.empty())
-                return Failure{"a tray menu item needs an id"};
+    if (auto fits = check_new_tray(*m_state, options); !fits)
+        return fits.failure();
     auto state = std::make_shared<TrayState>();
     state->id = options.id;
     state->app = m_state;
@@ -23,14 +17,6 @@ Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
     state->on_event = std::move(options.on_event);
     m_state->trays.emplace(state->id, state);
     return TrayIcon(state);
-}
-
-std::optional<TrayIcon> Application::tray_by_id(std::string_view id) const
-{
-    auto found = m_state->trays.find(id);
-    if (found == m_state->trays.end())
-        return std::nullopt;
-    return TrayIcon(found->second);
 }
 
 std::string TrayIcon::id() const

@@ -11,6 +11,16 @@ Failure gone(WindowState const& state)
     return Failure{"window " + state.label + " no longer exists"};
 }
 
+// Every action of a window that no longer exists fails the same way.
+template <class Change>
+Result<void> change(WindowState& state, Change apply)
+{
+    if (!state.exists)
+        return gone(state);
+    apply(state);
+    return {};
+}
+
 } // namespace
 
 std::string Window::label() const
@@ -25,44 +35,33 @@ std::string Window::title() const
 
 Result<void> Window::show() const
 {
-    if (!m_state->exists)
-        return gone(*m_state);
-    m_state->visible = true;
-    m_state->iconified = false;
-    return {};
+    return change(*m_state, [](WindowState& window) {
+        window.visible = true;
+        window.iconified = false;
+    });
 }
 
 Result<void> Window::hide() const
 {
-    if (!m_state->exists)
-        return gone(*m_state);
-    m_state->visible = false;
-    return {};
+    return change(*m_state, [](WindowState& window) { window.visible = false; });
 }
 
 Result<void> Window::set_focus() const
 {
-    if (!m_state->exists)
-        return gone(*m_state);
-    m_state->visible = true;
-    m_state->focused = true;
-    return {};
+    return change(*m_state, [](WindowState& window) { window.visible = window.focused = true; });
 }
 
 Result<void> Window::set_focus_for_activation(std::string const& activation_token) const
 {
-    if (!m_state->exists)
-        return gone(*m_state);
-    m_state->activation_tokens.push_back(activation_token);
-    return set_focus();
+    return change(*m_state, [&](WindowState& window) {
+        window.activation_tokens.push_back(activation_token);
+        window.visible = window.focused = true;
+    });
 }
 
 Result<void> Window::request_attention(AttentionKind) const
 {
-    if (!m_state->exists)
-        return gone(*m_state);
-    ++m_state->attention_requests;
-    return {};
+    return change(*m_state, [](WindowState& window) { ++window.attention_requests; });
 }
 
 Result<bool> Window::is_focused() const
@@ -84,17 +83,14 @@ void Window::on_event(WindowEventHandler handler) const
     m_state->handlers.push_back(std::move(handler));
 }
 
-std::string WebView::label() const
-{
-    return m_state->label;
-}
-
 Result<void> WebView::evaluate(std::string const& script) const
 {
-    if (!m_state->exists)
-        return gone(*m_state);
-    m_state->scripts.push_back(script);
-    return {};
+    return change(*m_state, [&](WindowState& window) { window.scripts.push_back(script); });
+}
+
+std::string WebView::label() const
+{
+    return Window(m_state).label();
 }
 
 std::string WebView::url() const
@@ -104,10 +100,7 @@ std::string WebView::url() const
 
 Result<void> iconify_window(Window const& window)
 {
-    if (!window.state()->exists)
-        return gone(*window.state());
-    window.state()->iconified = true;
-    return {};
+    return change(*window.state(), [](WindowState& state) { state.iconified = true; });
 }
 
 namespace testing {
