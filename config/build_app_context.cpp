@@ -1,6 +1,7 @@
 #include "config/build_app_context.h"
 
 #include "config/default_window_icon.h"
+#include "config/permission_table.h"
 #include "config/deployment.h"
 #include "config/updater_settings.h"
 

@@ -1,6 +1,6 @@
 #include "lib/native_commands.h"
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "lib/native_command.h"
 #include "lib/toast_attribution.h"
 #include "lib/tray_icon_pair.h"

@@ -4,7 +4,7 @@
 // that only read or route it live once, in application_shared.cpp; a backend (gtk/, testing/)
 // adds only what touches its platform.
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "shell/application.h"
 #include "shell/builder.h"
 #include "shell/core/command_router.h"
