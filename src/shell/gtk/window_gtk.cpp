@@ -1,6 +1,7 @@
 #include "shell/gtk/window_gtk.h"
 
 #include "shell/core/page_origin.h"
+#include "shell/glib/guarded.h"
 #include "shell/gtk/application_gtk.h"
 #include "shell/gtk/gpu_facts_linux.h"
 #include "shell/gtk/test_hooks.h"
@@ -21,13 +22,8 @@ Failure gone(WindowState const& state)
 void dispatch(WindowState& state, WindowEvent& event)
 {
     auto handlers = state.handlers;  // a handler may attach another
-    for (auto& handler : handlers) {
-        try {
-            handler(event);
-        } catch (...) {
-            g_warning("a window event handler of %s failed", state.label.c_str());
-        }
-    }
+    for (auto& handler : handlers)
+        glib::guarded("a window event handler", [&] { handler(event); });
 }
 
 void dispatch(WindowState& state, WindowEvent::Kind kind)
