@@ -78,10 +78,13 @@ void send_room_notification(shell::Application const& app, RoomNotificationReque
     shell::Toast toast{app_id ? identity.product_name : std::string(), std::move(request.title),
                        std::move(request.body), std::move(app_id)};
     RoomId const room_id = request.room_id;
-    app.notifier().show(std::move(toast), [app, room_id](auto shown) {
+    // Weak: the notifier belongs to the application and may keep the callback a while.
+    std::weak_ptr<shell::ApplicationState> weak = app.state();
+    app.notifier().show(std::move(toast), [weak, room_id](auto shown) {
+        auto state = weak.lock();
         // A notification that could not be shown gets no worker; the failure is dropped.
-        if (shown)
-            start_toast_worker(app, std::move(shown).value(), room_id);
+        if (state && shown)
+            start_toast_worker(shell::Application(state), std::move(shown).value(), room_id);
     });
 }
 
