@@ -1,13 +1,5 @@
 #pragma once
 
-#include <string>
-
-namespace kelvo {
-
-struct AppIdentity {
-    std::string product_name;  // also the window title
-    std::string version;       // parsed into PackageInfo::version
-    std::string identifier;    // reverse-domain; prgname, desktop file id, notification attribution
-};
-
-} // namespace kelvo
+// FIXME: the record moved beside the shell's interfaces; include "shell/context/app_identity.h" and
+// drop this once nothing includes it here.
+#include "shell/context/app_identity.h"

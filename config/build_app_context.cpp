@@ -1,6 +1,7 @@
 #include "config/build_app_context.h"
 
 #include "config/default_window_icon.h"
+#include "config/permission_table.h"
 #include "config/deployment.h"
 #include "config/updater_settings.h"
 
@@ -71,7 +72,10 @@ shell::Result<AppContext> build_app_context(shell::AssetTable assets)
 
     context.default_window_icon =
         shell::RgbaImageView{default_window_icon_pixels(), kDefaultWindowIconSize, kDefaultWindowIconSize};
-    context.permissions = build_permission_table();
+    auto permissions = build_permission_table();
+    if (!permissions)
+        return permissions.failure();
+    context.permissions = std::move(permissions).value();
     context.assets = std::move(assets);
     return context;
 }

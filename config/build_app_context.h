@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "shell/core/result.h"
 
 namespace kelvo {

@@ -3,13 +3,12 @@
 #include "config/manifests/manifest_map.h"
 #include "shell/core/command_catalogue.h"
 
-#include <stdexcept>
-
 namespace kelvo {
 
 namespace {
 
 using shell::Command;
+using shell::Failure;
 
 struct Grant {
     Command command;
@@ -141,12 +140,12 @@ constexpr Grant kMainWindowGrants[] = {
 
 constexpr std::string_view kMainWindowLabel = "main";
 
-shell::PermissionEntry main_window_entry()
+shell::Result<shell::PermissionEntry> main_window_entry()
 {
     // A plain label always parses; failing here would be a fault in the program itself.
     auto pattern = shell::GlobPattern::parse(kMainWindowLabel);
     if (!pattern)
-        throw std::logic_error(pattern.error());
+        return Failure{"the window pattern of the grants does not parse: " + pattern.error()};
     shell::PermissionEntry entry;
     entry.context = shell::ExecutionContext::local();
     entry.window_patterns.push_back(std::move(pattern).value());
@@ -155,11 +154,14 @@ shell::PermissionEntry main_window_entry()
 
 } // namespace
 
-PermissionTable build_permission_table()
+shell::Result<PermissionTable> build_permission_table()
 {
     PermissionTable table;
     table.manifests = build_manifest_map();
-    auto const entry = main_window_entry();
+    auto const made = main_window_entry();
+    if (!made)
+        return made.failure();
+    auto const& entry = made.value();
     for (auto const& grant : kMainWindowGrants)
         table.resolved_grants.emplace(shell::command_identifier(grant.command),
                                       std::vector<shell::PermissionEntry>(static_cast<std::size_t>(grant.entries), entry));

@@ -1,7 +1,6 @@
 #include "lib/context_thread.h"
 
 #include "config/build_app_context.h"
-#include "shell/fatal.h"
 #include "shell/test_faults.h"
 
 #include <pthread.h>
@@ -48,7 +47,7 @@ shell::Result<AppContext> context_thread_main(shell::AssetTable assets)
     return build_app_context(std::move(assets));
 }
 
-AppContext build_context_on_startup_thread(shell::AssetTable assets)
+shell::Result<AppContext> build_context_on_startup_thread(shell::AssetTable assets)
 {
     Handover handover{std::move(assets), std::nullopt};
     pthread_attr_t attributes;
@@ -59,11 +58,11 @@ AppContext build_context_on_startup_thread(shell::AssetTable assets)
         rc = pthread_create(&thread, &attributes, thread_entry, &handover);
     pthread_attr_destroy(&attributes);
     if (rc != 0)
-        shell::fatal_exit(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
+        return shell::Failure{std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc)};
     if (int joined = pthread_join(thread, nullptr); joined != 0)
-        shell::fatal_exit(std::string("cannot wait for the start-up thread: ") + std::strerror(joined));
+        return shell::Failure{std::string("cannot wait for the start-up thread: ") + std::strerror(joined)};
     if (!handover.context)
-        shell::fatal_exit("the generated context panicked during creation");
+        return shell::Failure{"the generated context panicked during creation"};
     return std::move(*handover.context);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "shell/core/asset_table.h"
 
 namespace kelvo {
@@ -11,8 +11,8 @@ inline constexpr std::size_t kContextThreadStackSize = 8'388'608;
 // The body of the start-up thread: builds the context from the page's files.
 shell::Result<AppContext> context_thread_main(shell::AssetTable assets);
 
-// Runs context_thread_main on a thread of its own with an 8 MiB stack and waits for it.
-// Every failure ends the process with exit code 101 and a report on standard error.
-AppContext build_context_on_startup_thread(shell::AssetTable assets);
+// Runs context_thread_main on a thread of its own with an 8 MiB stack and waits for it. The
+// thread writes its own failure to standard error; the answer names what failed here.
+shell::Result<AppContext> build_context_on_startup_thread(shell::AssetTable assets);
 
 } // namespace kelvo

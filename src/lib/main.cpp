@@ -5,14 +5,16 @@
 #include <string>
 
 // program_entry: everything the program starts with is built in, so the arguments are not
-// read. A failure that escapes start-up is reported and ends the process with code 101.
+// read. The one place where a start-up failure is reported: it ends the process with code 101.
 int main()
 {
+    std::string report;
     try {
-        kelvo::run_application();
+        report = kelvo::run_application().error();
     } catch (std::exception const& e) {
-        shell::fatal_exit(std::string("fatal error: ") + e.what());
+        report = std::string("fatal error: ") + e.what();
     } catch (...) {
-        shell::fatal_exit("fatal error during start-up");
+        report = "fatal error during start-up";
     }
+    shell::fatal_exit(report);
 }

@@ -1,11 +1,10 @@
 #include "lib/native_commands.h"
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "lib/native_command.h"
 #include "lib/toast_attribution.h"
 #include "lib/tray_icon_pair.h"
 #include "shell/executable_folder.h"
-#include "shell/notify/system_notifier.h"
 
 #include <system_error>
 #include <thread>
@@ -16,19 +15,6 @@ namespace {
 
 constexpr char kMainLabel[] = "main";
 constexpr char kClickedEvent[] = "notification-clicked";
-
-// One notifier for the whole application, made on the main thread at the first notification.
-struct NotifierSlot {
-    std::shared_ptr<shell::Notifier> notifier;
-};
-
-shell::Notifier& notifier_of(shell::Application const& app)
-{
-    if (auto const* slot = app.try_state<NotifierSlot>())
-        return *slot->notifier;
-    (void)app.manage(NotifierSlot{shell::make_system_notifier()});
-    return *app.try_state<NotifierSlot>()->notifier;
-}
 
 void start_toast_worker(shell::Application const& app, std::shared_ptr<shell::ToastHandle> toast,
                         RoomId room_id)
@@ -92,10 +78,13 @@ void send_room_notification(shell::Application const& app, RoomNotificationReque
     shell::Toast toast{app_id ? identity.product_name : std::string(), std::move(request.title),
                        std::move(request.body), std::move(app_id)};
     RoomId const room_id = request.room_id;
-    notifier_of(app).show(std::move(toast), [app, room_id](auto shown) {
+    // Weak: the notifier belongs to the application and may keep the callback a while.
+    std::weak_ptr<shell::ApplicationState> weak = app.state();
+    app.notifier().show(std::move(toast), [weak, room_id](auto shown) {
+        auto state = weak.lock();
         // A notification that could not be shown gets no worker; the failure is dropped.
-        if (shown)
-            start_toast_worker(app, std::move(shown).value(), room_id);
+        if (state && shown)
+            start_toast_worker(shell::Application(state), std::move(shown).value(), room_id);
     });
 }
 
@@ -115,11 +104,13 @@ void on_toast_activated(shell::Application const& app, shell::ToastOutcome const
         return;
     // Window actions belong to the main loop; the event is posted behind them, so the page
     // hears of the click after the window is in front.
-    app.post_to_main([app] {
-        if (auto window = app.window(kMainLabel)) {
-            (void)window->show();
-            (void)window->set_focus();
-        }
+    std::weak_ptr<shell::ApplicationState> weak = app.state();
+    app.post_to_main(weak, [weak, token = outcome.activation_token] {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        if (auto window = shell::Application(state).window(kMainLabel))
+            (void)window->set_focus_for_activation(token);
     });
     (void)app.emit(kClickedEvent, room_id);
 }

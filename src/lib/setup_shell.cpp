@@ -2,7 +2,6 @@
 
 #include "lib/tray_icon_pair.h"
 #include "lib/unread_icon.h"
-#include "shell/fatal.h"
 #include "shell/tray_presence.h"
 
 namespace kelvo {
@@ -16,7 +15,7 @@ shell::Result<void> setup_shell(shell::Application& app)
 {
     auto const icon = app.default_window_icon();
     if (!icon)
-        shell::fatal_exit("the application has no default window icon");
+        return shell::Failure{"the application has no default window icon"};
 
     auto normal = shell::RgbaImage::copy_of(*icon);
     auto unread = make_unread_icon(normal);
@@ -29,8 +28,15 @@ shell::Result<void> setup_shell(shell::Application& app)
         return tray.failure();
 
     if (auto window = app.window(kMainLabel)) {
-        window->on_event([app, handle = *window](shell::WindowEvent& event) {
-            on_main_window_event(app, handle, event);
+        // The handler lives in the window's own list: strong copies of the window or the
+        // application would keep both alive for ever.
+        std::weak_ptr<shell::ApplicationState> weak_app = app.state();
+        std::weak_ptr<shell::WindowState> weak_window = window->state();
+        window->on_event([weak_app, weak_window](shell::WindowEvent& event) {
+            auto app_state = weak_app.lock();
+            auto window_state = weak_window.lock();
+            if (app_state && window_state)
+                on_main_window_event(shell::Application(app_state), shell::Window(window_state), event);
         });
     }
     return {};

@@ -23,6 +23,7 @@ namespace shell {
 
 struct ApplicationState;  // defined by the backend (gtk/application_gtk.h)
 class CommandMessage;
+class Notifier;
 
 // Receives every emitted event on the main thread and hands it to the page's listeners.
 // Installed by the event command set (Application::set_event_sink).
@@ -73,13 +74,20 @@ public:
     Result<void> emit(std::string event, nlohmann::json payload) const;
     void set_event_sink(std::shared_ptr<EventSink> sink) const;
 
-    // Runs the job on the main loop, always later (never inline). A job that throws is
-    // reported and dropped.
+    // The one road back to the main loop: runs the job there, always later (never inline),
+    // unless its owner has gone by then. A job that throws is reported and dropped. May be
+    // used from any thread.
+    void post_to_main(std::weak_ptr<void const> owner, std::function<void()> job) const;
+    // A job owned by the application itself: dropped only when the application has gone.
     void post_to_main(std::function<void()> job) const;
 
     // Routes one command from the page: "kv/<set>/<command>" to that ready-made set after the
     // permission check, anything else to the application's command handler. For the bridge.
     void dispatch_command(CommandMessage& message) const;
+
+    // The application's desktop notifications, made at the first use by the notifier the
+    // builder was given (the system's by default). Main thread only.
+    Notifier& notifier() const;
 
     // Tray icons, kept by the application until it ends (realised by gtk/tray_chooser_gtk.cpp).
     Result<TrayIcon> build_tray(TrayIconOptions options) const;
@@ -95,15 +103,5 @@ private:
 
     std::shared_ptr<ApplicationState> m_state;
 };
-
-// Runs fn on the main loop unless owner has gone by then (examples: toast workers).
-template <class Fn>
-void post_to_main(Application const& app, std::weak_ptr<void> owner, Fn fn)
-{
-    app.post_to_main([owner = std::move(owner), fn = std::move(fn)]() mutable {
-        if (owner.lock())
-            fn();
-    });
-}
 
 } // namespace shell

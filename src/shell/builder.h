@@ -15,10 +15,14 @@ struct AppContext;
 namespace shell {
 
 // Runs once on the main thread when the loop is ready and the configured windows exist. A
-// failure ends the program: "Failed to setup app: " + the error, exit code 101.
+// failure stops the program: BuiltApplication::run answers "Failed to setup app: " + the error.
 using SetupStep = std::function<Result<void>(Application&)>;
 
+// Makes the application's notifier, on the main thread, at the first notification.
+using NotifierFactory = std::function<std::shared_ptr<Notifier>(Application const&)>;
+
 class BuiltApplication;
+struct ApplicationShared;
 
 // Assembles the application. It starts with the shell's core command sets (app, event, image,
 // menu, path, resource, tray, webview, window); ready-made sets are added in the caller's
@@ -31,15 +35,21 @@ public:
     // Receives every command that names no ready-made set ("flag_unread", ...).
     ApplicationBuilder& command_handler(CommandHandler handler);
     ApplicationBuilder& setup(SetupStep step);
+    // Replaces the system's notifier (notify/system_notifier.h).
+    ApplicationBuilder& notifier(NotifierFactory factory);
 
     // Takes the context whole; the windows, permission table, default window icon and assets
     // come from it. Fails when the platform cannot start (no display, for instance).
     Result<BuiltApplication> build(kelvo::AppContext context) &&;
 
 private:
+    // Moves what was collected into the backend's new application.
+    void hand_over(ApplicationShared& state, kelvo::AppContext context);
+
     std::vector<CommandSet> m_sets;
     CommandHandler m_command_handler;
     SetupStep m_setup;
+    NotifierFactory m_notifier;
 };
 
 class BuiltApplication {
@@ -48,8 +58,9 @@ public:
     Application const& app() const { return m_app; }
 
     // Runs the event loop on this (the main) thread and ends the process with the code that
-    // request_exit was given; a failing window creation or setup step ends it with 101.
-    [[noreturn]] void run() &&;
+    // request_exit was given. Returns only with the failure that stopped the start (a window
+    // that could not be made, a failing setup step), for the caller to report.
+    Result<void> run() &&;
 
 private:
     Application m_app;

@@ -70,6 +70,10 @@ public:
     Result<void> show() const;
     Result<void> hide() const;
     Result<void> set_focus() const;
+    // Shows the window and brings it to the front for something the user did elsewhere (a
+    // click on a notification). The desktop's token for that act lets the window past a
+    // window manager's focus-stealing prevention; an empty token is plain set_focus.
+    Result<void> set_focus_for_activation(std::string const& activation_token) const;
     Result<void> request_attention(AttentionKind kind) const;
     Result<bool> is_focused() const;
     Result<bool> is_visible() const;

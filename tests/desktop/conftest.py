@@ -25,6 +25,11 @@ def display():
     xvfb.stop()
 
 
+def pytest_configure(config):
+    config.addinivalue_line("markers", "max_message_size(bytes): the test's session bus refuses "
+                            "larger messages (ending the sender's connection)")
+
+
 @pytest.fixture
 def wayland_display():
     """A headless Wayland compositor for one test; launch the program on it with
@@ -35,9 +40,10 @@ def wayland_display():
 
 
 @pytest.fixture
-def session_bus():
-    """A private session bus for one test."""
-    bus = harness.SessionBus()
+def session_bus(request):
+    """A private session bus for one test (see the max_message_size mark)."""
+    mark = request.node.get_closest_marker("max_message_size")
+    bus = harness.SessionBus(max_message_size=mark.args[0] if mark else None)
     yield bus
     bus.stop()
 

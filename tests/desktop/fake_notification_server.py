@@ -5,9 +5,11 @@ It owns org.freedesktop.Notifications, records every Notify call, and offers a c
 interface (org.kelvo.test.NotificationControl on the same object) through which a test reads
 the calls and makes the server report a click or a dismissal, as a user would.
 
-    fake_notification_server.py [--body-markup] [--hang]
+    fake_notification_server.py [--body-markup] [--hang] [--late SECONDS]
 
---body-markup advertises the "body-markup" capability; --hang never answers Notify. The line
+--body-markup advertises the "body-markup" capability; --hang never answers Notify; --late
+answers Notify only after that many seconds, as a stalled daemon does. A click reports the
+notification's activation token ("kelvo-token-<id>") before the action, as servers do. The line
 "ready" on standard output means the names are owned.
 """
 
@@ -34,6 +36,7 @@ INTERFACE_XML = """
     </method>
     <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
     <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+    <signal name="ActivationToken"><arg type="u"/><arg type="s"/></signal>
   </interface>
   <interface name="org.kelvo.test.NotificationControl">
     <method name="Calls"><arg type="s" direction="out"/></method>
@@ -53,10 +56,11 @@ def plain(value):
 
 
 class FakeServer:
-    def __init__(self, connection, body_markup, hang):
+    def __init__(self, connection, body_markup, hang, late):
         self.connection = connection
         self.body_markup = body_markup
         self.hang = hang
+        self.late = late
         self.calls = []
         self.held = []  # invocations never answered (--hang)
         self.next_id = 1
@@ -82,18 +86,30 @@ class FakeServer:
                 return
             notification_id = self.next_id
             self.next_id += 1
-            self.calls.append({"id": notification_id, "appName": app_name, "summary": summary,
-                               "body": body, "actions": list(actions),
-                               "hints": {k: plain(v) for k, v in hints.items()},
-                               "timeout": timeout, "sender": sender})
-            invocation.return_value(GLib.Variant("(u)", (notification_id,)))
+            call = {"id": notification_id, "appName": app_name, "summary": summary,
+                    "body": body, "actions": list(actions),
+                    "hints": {k: plain(v) for k, v in hints.items()},
+                    "timeout": timeout, "sender": sender, "answered": False}
+            self.calls.append(call)
+
+            def answer():
+                invocation.return_value(GLib.Variant("(u)", (notification_id,)))
+                call["answered"] = True
+                return GLib.SOURCE_REMOVE
+
+            if self.late:
+                GLib.timeout_add(int(self.late * 1000), answer)
+            else:
+                answer()
         elif method == "CloseNotification":
             invocation.return_value(None)
             self.emit("NotificationClosed", "(uu)", (args[0], 3))
         elif method == "Calls":
             invocation.return_value(GLib.Variant("(s)", (json.dumps(self.calls),)))
         elif method == "Click":
-            # As a server does: the default action, then the notification closes.
+            # As a server does: the token for the window to come forward with, the default
+            # action, then the notification closes.
+            self.emit("ActivationToken", "(us)", (args[0], f"kelvo-token-{args[0]}"))
             self.emit("ActionInvoked", "(us)", (args[0], "default"))
             self.emit("NotificationClosed", "(uu)", (args[0], 2))
             invocation.return_value(None)
@@ -108,12 +124,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--body-markup", action="store_true")
     parser.add_argument("--hang", action="store_true")
+    parser.add_argument("--late", type=float, default=0)
     options = parser.parse_args()
 
     loop = GLib.MainLoop()
     node = Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML)
     connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    server = FakeServer(connection, options.body_markup, options.hang)
+    server = FakeServer(connection, options.body_markup, options.hang, options.late)
     for interface in node.interfaces:
         connection.register_object(PATH, interface, server.handle, None, None)
 

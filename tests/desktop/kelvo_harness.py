@@ -96,19 +96,55 @@ class WaylandDisplay:
 
 
 class SessionBus:
-    """A private D-Bus session bus."""
+    """A private D-Bus session bus on a socket of its own folder. restart() replaces the daemon
+    with a new one at the same address, as a desktop's bus coming back would; max_message_size
+    lowers the bus's limit on one message (the daemon ends the connection of a sender above it)."""
 
-    def __init__(self):
-        self.process = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.address = self.process.stdout.readline().strip()
-        if not self.address:
-            stop_process(self.process)
+    CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <limit name="max_message_size">{size}</limit>
+</busconfig>
+"""
+
+    def __init__(self, max_message_size=None):
+        self.folder = Path(tempfile.mkdtemp(prefix="kelvo-bus-"))
+        self.config = None
+        if max_message_size:
+            self.config = self.folder / "bus.conf"
+            self.config.write_text(self.CONFIG.format(size=int(max_message_size)))
+        self.process = None
+        self.address = None
+        self._start()
+
+    def _start(self):
+        command = ["dbus-daemon", "--nofork", "--print-address=1",
+                   f"--address=unix:path={self.folder / 'bus'}"]
+        command.append(f"--config-file={self.config}" if self.config else "--session")
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        address = self.process.stdout.readline().strip()
+        if not address:
+            self.stop()
             raise RuntimeError("dbus-daemon did not start")
+        if self.address is None:
+            self.address = address
+
+    def kill(self):
+        """Ends the daemon at once: every connection to it closes."""
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(5)
+        (self.folder / "bus").unlink(missing_ok=True)
+
+    def restart(self):
+        self.kill()
+        self._start()
 
     def stop(self):
         stop_process(self.process)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class TrayHost:

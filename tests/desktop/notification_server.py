@@ -37,7 +37,8 @@ class NotificationServer:
                                          Gio.DBusCallFlags.NONE, 5000, None).unpack()
 
     def calls(self):
-        """Every Notify call so far: id, appName, summary, body, actions, hints, timeout."""
+        """Every Notify call so far: id, appName, summary, body, actions, hints, timeout, and
+        whether it has been answered."""
         return json.loads(self._call("Calls")[0])
 
     def wait_for_calls(self, count, timeout=10.0):
@@ -51,5 +52,9 @@ class NotificationServer:
         self._call("Dismiss", "(uu)", (notification_id, reason))
 
     def stop(self):
-        self.connection.close_sync(None)
+        if not self.connection.is_closed():
+            try:
+                self.connection.close_sync(None)
+            except GLib.Error:
+                pass  # the bus went first
         harness.stop_process(self.process)

@@ -5,7 +5,7 @@ import json
 
 import pytest
 
-from kelvo_harness import ProbeError, wait_until
+from kelvo_harness import ProbeError, wait_until, x11
 from window_tools import Windows
 
 IDENTIFIER = "com.quillarn.kelvomessenger"
@@ -149,6 +149,77 @@ def test_a_hung_notification_server_does_not_hold_up_the_program(program, notifi
     assert app.probe.eval("return await window.__KELVO_SHELL__.invoke('flag_unread')") is None
     windows.close()
     windows.wait_hidden()
+
+
+def startup_id(display, window):
+    """The activation token a window was given, as the window manager reads it."""
+    value = x11(display, "xprop", "-id", str(window), "_NET_STARTUP_ID")
+    return value.partition(" = ")[2].strip().strip('"') or None
+
+
+def test_a_click_brings_the_window_forward_with_the_servers_activation_token(
+        program, notification_server):
+    app, windows = program
+    server = notification_server()
+    windows.close()
+    windows.wait_hidden()
+    notify(app, {"title": "a", "body": "b", "roomId": 8})
+    call = server.wait_for_calls(1)[0]
+    server.click(call["id"])
+    windows.wait_shown_and_focused()
+    # A window manager that prevents focus stealing raises a window only with the token of
+    # the click that asked for it.
+    assert wait_until(lambda: startup_id(windows.display, windows.main),
+                      what="the activation token") == f"kelvo-token-{call['id']}"
+
+
+def test_a_notification_the_server_shows_late_can_still_be_clicked_into_its_room(
+        program, notification_server):
+    app, windows = program
+    # Later than the program waits for a server to say what it can show.
+    server = notification_server("--late", "6")
+    app.probe.eval(LISTEN)
+    notify(app, {"title": "a", "body": "b", "roomId": 31})
+    wait_until(lambda: server.calls() and server.calls()[0]["answered"], timeout=20,
+               what="the late answer")
+    server.click(server.calls()[0]["id"])
+    assert wait_until(lambda: clicked(app), what="the click") == [31]
+    windows.wait_shown_and_focused()
+
+
+@pytest.mark.max_message_size(65536)
+def test_an_overlong_notification_is_cut_to_what_a_notification_shows(program,
+                                                                      notification_server):
+    app, _ = program
+    server = notification_server()
+    # Far above the bus's limit, which would end the program's connection to it.
+    args = {"title": "xy" + "가" * 200, "body": "ab" + "가" * 70000, "roomId": 1}
+    assert notify(app, args) is None
+    call = server.wait_for_calls(1)[0]
+    # Cut at 256 and 4096 bytes, never inside a character.
+    assert call["summary"] == "xy" + "가" * 84
+    assert call["body"] == "ab" + "가" * 1364
+    assert app.process.poll() is None
+
+
+def test_losing_the_session_bus_ends_neither_the_program_nor_its_notifications(
+        program, session_bus, notification_server):
+    app, windows = program
+    before = notification_server()
+    notify(app, {"title": "a", "body": "b", "roomId": 1})
+    before.wait_for_calls(1)
+    before.stop()
+    session_bus.restart()
+    assert app.probe.eval("return 1 + 1") == 2
+    assert app.process.poll() is None
+
+    # The next notification goes to the bus that came back.
+    after = notification_server()
+    app.probe.eval(LISTEN)
+    notify(app, {"title": "c", "body": "d", "roomId": 2})
+    after.click(after.wait_for_calls(1)[0]["id"])
+    assert wait_until(lambda: clicked(app), what="the click") == [2]
+    windows.wait_shown_and_focused()
 
 
 REFUSED_ARGUMENTS = [

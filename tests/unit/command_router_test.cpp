@@ -99,7 +99,7 @@ class CommandRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CommandRefusalTest, ChecksThePermissionBeforeTheSetIsLookedUp)
 {
-    static kelvo::PermissionTable const table = kelvo::build_permission_table();
+    static kelvo::PermissionTable const table = kelvo::build_permission_table().value();
     Answers answers;
     auto message = message_to(GetParam().command, answers);
     shell::route_command(routes(), table, message);

@@ -40,7 +40,7 @@ std::optional<Command> command_named(manifest_test::Named const& named)
 
 class ManifestGrantsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { s_table = new kelvo::PermissionTable(kelvo::build_permission_table()); }
+    static void SetUpTestSuite() { s_table = new kelvo::PermissionTable(kelvo::build_permission_table().value()); }
     static void TearDownTestSuite() { delete s_table; }
 
     static kelvo::ManifestMap const& map() { return s_table->manifests; }

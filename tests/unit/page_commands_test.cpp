@@ -26,7 +26,7 @@ std::string read_text(fs::path const& path)
 
 bool granted(std::string const& identifier)
 {
-    static auto const table = kelvo::build_permission_table();
+    static auto const table = kelvo::build_permission_table().value();
     return table.resolved_grants.count(identifier) != 0;
 }
 

@@ -139,7 +139,7 @@ class ProgramTableTest : public testing::TestWithParam<ProgramCase> {};
 TEST_P(ProgramTableTest, GrantsWindowMainWhatItMayCall)
 {
     auto const& c = GetParam();
-    auto result = shell::authorize(kelvo::build_permission_table(),
+    auto result = shell::authorize(kelvo::build_permission_table().value(),
                                    shell::command_identifier(c.command), with_window(c.window));
     if (c.applying < 0)
         EXPECT_FALSE(result.ok());

@@ -82,7 +82,7 @@ Command role_of(std::string const& identifier)
 
 class PermissionTableTest : public testing::Test {
 protected:
-    kelvo::PermissionTable const m_table = kelvo::build_permission_table();
+    kelvo::PermissionTable const m_table = kelvo::build_permission_table().value();
 };
 
 TEST_F(PermissionTableTest, GrantsOneHundredAndFourCommandsWithOneHundredAndSevenEntries)

@@ -24,6 +24,9 @@ struct ToastOutcome {
     enum class Kind { Activated, ActivatedWithArgument, Dismissed };
     Kind kind = Kind::Dismissed;
     std::string detail;  // the action's name, or the reason it went away
+    // Given by the desktop with a click: lets a window that comes to the front for it past
+    // the window manager's focus-stealing prevention. Empty when the desktop gave none.
+    std::string activation_token{};
 };
 
 // Shared by the notifier, which reports the outcome on the main loop, and whoever waits for it

@@ -1,4 +1,4 @@
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "shell/core/asset_table.h"
 #include "shell/core/page_origin.h"
 #include "shell/gtk/application_gtk.h"

@@ -1,5 +1,7 @@
 #include "shell/gtk/menu_widgets_gtk.h"
 
+#include "shell/glib/guarded.h"
+
 #include <memory>
 
 namespace shell::gtk {
@@ -15,11 +17,7 @@ void on_activate(GtkMenuItem* item, gpointer data)
 {
     (void)item;
     auto const& activation = *static_cast<Activation*>(data);
-    try {
-        (*activation.handler)(activation.id);
-    } catch (...) {
-        g_warning("a menu item handler failed");
-    }
+    glib::guarded("a menu item handler", [&] { (*activation.handler)(activation.id); });
 }
 
 Result<void> check_ids(MenuOptions const& options)

@@ -1,7 +1,10 @@
 #include "shell/core/tray_host_watch.h"
 #include "shell/core/tray_pixmap.h"
 #include "shell/gtk/application_gtk.h"
-#include "shell/gtk/bus_handles.h"
+#include "shell/glib/bus_name_watch.h"
+#include "shell/glib/bus_signal_subscription.h"
+#include "shell/glib/gobject_ptr.h"
+#include "shell/glib/source_id.h"
 #include "shell/gtk/tray_backend_gtk.h"
 #include "shell/gtk/tray_sni_names.h"
 #include "shell/tray_presence.h"
@@ -31,15 +34,15 @@ struct TrayState {
     TrayMenuHandler on_menu;
     TrayIconHandler on_event;
 
-    gtk::GObjectPtr<GDBusConnection> bus;  // none without a session bus: XEmbed only
+    glib::GObjectPtr<GDBusConnection> bus;  // none without a session bus: XEmbed only
     TrayHostWatch hosts;
     std::unique_ptr<gtk::TrayBackend> backend;
     TrayKind kind = TrayKind::Xembed;
-    gtk::GObjectPtr<GCancellable> asking;  // the pending question to the watcher
-    gtk::SourceId refusal;                 // a refusal waiting to be acted on
-    gtk::SignalSubscription host_registered;
-    gtk::SignalSubscription host_unregistered;
-    gtk::BusNameWatch watcher_watch;
+    glib::GObjectPtr<GCancellable> asking;  // the pending question to the watcher
+    glib::SourceId refusal;                 // a refusal waiting to be acted on
+    glib::BusSignalSubscription host_registered;
+    glib::BusSignalSubscription host_unregistered;
+    glib::BusNameWatch watcher_watch;
 
     ~TrayState()
     {
@@ -94,10 +97,10 @@ gtk::TrayBackendEvents events_for(TrayState& state)
             // loop, not under its feet.
             if (raw->refusal)
                 return;
-            raw->refusal = gtk::SourceId(g_idle_add(
+            raw->refusal = glib::SourceId(g_idle_add(
                 [](gpointer data) -> gboolean {
                     auto& state = *static_cast<TrayState*>(data);
-                    state.refusal.ran();
+                    state.refusal.forget();
                     state.hosts.item_refused();
                     follow_hosts(state, false);
                     return G_SOURCE_REMOVE;
@@ -272,15 +275,12 @@ void watch_hosts(TrayState& state)
         auto& subscription = std::string_view(signal) == "StatusNotifierHostRegistered"
                                  ? state.host_registered
                                  : state.host_unregistered;
-        subscription = gtk::SignalSubscription(
-            state.bus.get(),
-            g_dbus_connection_signal_subscribe(state.bus.get(), nullptr, gtk::kWatcherInterface,
-                                               signal, gtk::kWatcherPath, nullptr,
-                                               G_DBUS_SIGNAL_FLAGS_NONE, on_watcher_signal,
-                                               &state, nullptr));
+        subscription = glib::subscribe_bus_signal(state.bus.get(), gtk::kWatcherInterface,
+                                                  gtk::kWatcherPath, on_watcher_signal, &state,
+                                                  signal);
     }
     // Reports the owner found above once more; the same owner changes nothing.
-    state.watcher_watch = gtk::BusNameWatch(g_bus_watch_name_on_connection(
+    state.watcher_watch = glib::BusNameWatch(g_bus_watch_name_on_connection(
         state.bus.get(), gtk::kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
         on_watcher_vanished, &state, nullptr));
 }
@@ -289,17 +289,10 @@ void watch_hosts(TrayState& state)
 
 Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
 {
-    if (options.id.empty())
-        return Failure{"a tray icon needs an id"};
-    if (m_state->trays.contains(options.id))
-        return Failure{"a tray icon " + options.id + " exists already"};
+    if (auto fits = check_new_tray(*m_state, options); !fits)
+        return fits.failure();
     if (auto checked = argb32_network_order(options.image.view()); !checked)
         return checked.failure();
-    if (options.menu) {
-        for (auto const& item : options.menu->items)
-            if (item.id.empty())
-                return Failure{"a tray menu item needs an id"};
-    }
 
     auto state = std::make_shared<TrayState>();
     state->id = options.id;
@@ -317,14 +310,6 @@ Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
         return Failure{"tray icon " + state->id + " cannot be shown"};
     m_state->trays.emplace(state->id, state);
     return TrayIcon(state);
-}
-
-std::optional<TrayIcon> Application::tray_by_id(std::string_view id) const
-{
-    auto found = m_state->trays.find(id);
-    if (found == m_state->trays.end())
-        return std::nullopt;
-    return TrayIcon(found->second);
 }
 
 std::string TrayIcon::id() const

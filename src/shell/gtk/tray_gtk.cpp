@@ -1,4 +1,8 @@
 #include "shell/core/tray_clicks.h"
+#include "shell/glib/gobject_ptr.h"
+#include "shell/glib/guarded.h"
+#include "shell/glib/signal_handler.h"
+#include "shell/glib/source_id.h"
 #include "shell/gtk/menu_widgets_gtk.h"
 #include "shell/gtk/tray_backend_gtk.h"
 
@@ -6,6 +10,7 @@
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 // GtkStatusIcon is the XEmbed tray that desktops without an indicator host still use; it is
 // deprecated in GTK 3 but has no replacement within GTK itself.
@@ -16,40 +21,35 @@ namespace shell::gtk {
 namespace {
 
 struct XembedTray final : TrayBackend {
-    GtkStatusIcon* icon = nullptr;  // owned
-    GtkWidget* menu = nullptr;      // owned (sunk)
+    glib::GObjectPtr<GtkStatusIcon> icon;
+    glib::GObjectPtr<GtkWidget> menu;  // sunk; its items report to this tray
     TrayBackendEvents events;
     TrayClickInterpreter clicks{std::chrono::milliseconds(400)};
-    guint menu_timer = 0;
+    glib::SourceId menu_timer;
     guint last_button = 0;
     bool menu_on_left = true;
+    // After the icon: disconnected before the icon can go.
+    std::vector<glib::SignalHandler> icon_signals;
 
     ~XembedTray() override
     {
-        if (menu_timer)
-            g_source_remove(menu_timer);
-        if (menu) {
-            gtk_widget_destroy(menu);
-            g_object_unref(menu);
-        }
-        if (icon) {
-            g_signal_handlers_disconnect_by_data(icon, this);
-            g_object_unref(icon);
-        }
+        // The menu's items must not report to a tray that is going.
+        if (menu)
+            gtk_widget_destroy(menu.get());
     }
 
     Result<void> set_image(RgbaImage const& image) override;
-    bool shown() const override { return icon && gtk_status_icon_is_embedded(icon); }
+    bool shown() const override { return icon && gtk_status_icon_is_embedded(icon.get()); }
     // Only what changed: a fresh icon stays exactly as made (setting all of its properties
     // again at once, before the tray had embedded it, was seen to keep it out of the tray).
     void present(TrayPresentation const& p) override
     {
         if (p.tooltip != applied.tooltip)
-            gtk_status_icon_set_tooltip_text(icon, p.tooltip ? p.tooltip->c_str() : nullptr);
+            gtk_status_icon_set_tooltip_text(icon.get(), p.tooltip ? p.tooltip->c_str() : nullptr);
         if (p.title != applied.title)
-            gtk_status_icon_set_title(icon, p.title ? p.title->c_str() : "");
+            gtk_status_icon_set_title(icon.get(), p.title ? p.title->c_str() : "");
         if (p.visible != applied.visible)
-            gtk_status_icon_set_visible(icon, p.visible);
+            gtk_status_icon_set_visible(icon.get(), p.visible);
         menu_on_left = p.menu_on_left_click;
         applied = p;
     }
@@ -58,7 +58,7 @@ struct XembedTray final : TrayBackend {
 
 using TrayState = XembedTray;
 
-Result<GdkPixbuf*> pixbuf_of(RgbaImage const& image)
+Result<glib::GObjectPtr<GdkPixbuf>> pixbuf_of(RgbaImage const& image)
 {
     if (image.width == 0 || image.height == 0 || image.width > G_MAXINT / 4
         || image.height > G_MAXINT)
@@ -67,8 +67,9 @@ Result<GdkPixbuf*> pixbuf_of(RgbaImage const& image)
     if (image.pixels.size() < needed)
         return Failure{"the tray image holds fewer bytes than its size needs"};
     g_autoptr(GBytes) bytes = g_bytes_new(image.pixels.data(), needed);
-    return gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
-                                     int(image.height), int(image.width * 4));
+    return glib::GObjectPtr<GdkPixbuf>(gdk_pixbuf_new_from_bytes(
+        bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width), int(image.height),
+        int(image.width * 4)));
 }
 
 std::chrono::milliseconds double_click_time()
@@ -98,44 +99,44 @@ void pop_up_menu(TrayState& state)
 {
     if (!state.menu || (state.last_button == 1 && !state.menu_on_left))
         return;
-    gtk_menu_popup(GTK_MENU(state.menu), nullptr, nullptr, gtk_status_icon_position_menu,
-                   state.icon, state.last_button, gtk_get_current_event_time());
+    gtk_menu_popup(GTK_MENU(state.menu.get()), nullptr, nullptr, gtk_status_icon_position_menu,
+                   state.icon.get(), state.last_button, gtk_get_current_event_time());
 }
 
 gboolean on_menu_due(gpointer data)
 {
     auto& state = *static_cast<TrayState*>(data);
-    state.menu_timer = 0;
-    if (state.clicks.take_due_menu(TrayClickInterpreter::Clock::now()))
-        pop_up_menu(state);
+    state.menu_timer.forget();
+    glib::guarded("the tray menu's timer", [&] {
+        if (state.clicks.take_due_menu(TrayClickInterpreter::Clock::now()))
+            pop_up_menu(state);
+    });
     return G_SOURCE_REMOVE;
 }
 
 void schedule_menu(TrayState& state)
 {
-    if (state.menu_timer)
-        g_source_remove(std::exchange(state.menu_timer, 0));
+    state.menu_timer.reset();
     auto due = state.clicks.menu_due();
     if (!due)
         return;
     auto const wait = std::chrono::ceil<std::chrono::milliseconds>(
         *due - TrayClickInterpreter::Clock::now());
-    state.menu_timer =
-        g_timeout_add(guint(std::max<long long>(0, wait.count())), on_menu_due, &state);
+    state.menu_timer = glib::SourceId(
+        g_timeout_add(guint(std::max<long long>(0, wait.count())), on_menu_due, &state));
 }
 
-gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
+void button_event(GtkStatusIcon* icon, GdkEventButton* event, TrayState& state)
 {
-    auto& state = *static_cast<TrayState*>(data);
     auto button = button_of(event->button);
     if (!button)
-        return TRUE;
+        return;
     TrayClickInterpreter::Input input;
     switch (event->type) {
     case GDK_BUTTON_PRESS: input = TrayClickInterpreter::Input::Press; break;
     case GDK_2BUTTON_PRESS: input = TrayClickInterpreter::Input::DoublePress; break;
     case GDK_BUTTON_RELEASE: input = TrayClickInterpreter::Input::Release; break;
-    default: return TRUE;  // a triple press adds nothing
+    default: return;  // a triple press adds nothing
     }
     GdkScreen* screen = nullptr;
     GdkRectangle area{};
@@ -148,22 +149,26 @@ gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
     schedule_menu(state);
     for (auto const& reported : outcome.events)
         deliver(state, reported);
+}
+
+gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
+{
+    glib::guarded("the tray icon's click",
+                  [&] { button_event(icon, event, *static_cast<TrayState*>(data)); });
     // Handled here: GTK's own reaction (activate, popup-menu) would open the menu at once.
     return TRUE;
 }
 
-Result<GtkWidget*> build_menu(MenuOptions const& options, TrayState& state)
+Result<glib::GObjectPtr<GtkWidget>> build_menu(MenuOptions const& options, TrayState& state)
 {
-    GtkWidget* menu = gtk_menu_new();
-    g_object_ref_sink(menu);
+    glib::GObjectPtr<GtkWidget> menu(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
     auto* raw = &state;  // the menu goes with the state
-    auto filled = fill_menu_shell(GTK_MENU_SHELL(menu), options, [raw](std::string const& id) {
+    auto filled = fill_menu_shell(GTK_MENU_SHELL(menu.get()), options, [raw](std::string const& id) {
         if (raw->events.on_menu)
             raw->events.on_menu(id);
     });
     if (!filled) {
-        gtk_widget_destroy(menu);
-        g_object_unref(menu);
+        gtk_widget_destroy(menu.get());
         return Failure{"tray menu: " + filled.error()};
     }
     return menu;
@@ -174,8 +179,7 @@ Result<void> XembedTray::set_image(RgbaImage const& image)
     auto pixbuf = pixbuf_of(image);
     if (!pixbuf)
         return pixbuf.failure();
-    g_autoptr(GdkPixbuf) owned = pixbuf.value();
-    gtk_status_icon_set_from_pixbuf(icon, owned);
+    gtk_status_icon_set_from_pixbuf(icon.get(), pixbuf->get());
     return {};
 }
 
@@ -188,7 +192,7 @@ Result<std::unique_ptr<TrayBackend>> make_xembed_tray(RgbaImage const& image_in,
     auto pixbuf = pixbuf_of(image_in);
     if (!pixbuf)
         return pixbuf.failure();
-    g_autoptr(GdkPixbuf) image = pixbuf.value();
+    auto image = std::move(pixbuf).value();
 
     auto state = std::make_unique<XembedTray>();
     state->events = std::move(events);
@@ -197,12 +201,13 @@ Result<std::unique_ptr<TrayBackend>> make_xembed_tray(RgbaImage const& image_in,
         auto built = build_menu(*menu, *state);
         if (!built)
             return built.failure();
-        state->menu = built.value();
+        state->menu = std::move(built).value();
     }
-    state->icon = gtk_status_icon_new_from_pixbuf(image);
-    g_signal_connect(state->icon, "button-press-event", G_CALLBACK(on_button), state.get());
-    g_signal_connect(state->icon, "button-release-event", G_CALLBACK(on_button), state.get());
-    gtk_status_icon_set_visible(state->icon, TRUE);
+    state->icon.reset(gtk_status_icon_new_from_pixbuf(image.get()));
+    for (char const* signal : {"button-press-event", "button-release-event"})
+        state->icon_signals.push_back(
+            glib::connect_signal(state->icon.get(), signal, G_CALLBACK(on_button), state.get()));
+    gtk_status_icon_set_visible(state->icon.get(), TRUE);
     return std::unique_ptr<TrayBackend>(std::move(state));
 }
 

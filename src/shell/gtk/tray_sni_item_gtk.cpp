@@ -1,5 +1,7 @@
 #include "shell/core/tray_pixmap.h"
-#include "shell/gtk/bus_handles.h"
+#include "shell/glib/bus_exported_object.h"
+#include "shell/glib/bus_name_ownership.h"
+#include "shell/glib/gobject_ptr.h"
 #include "shell/gtk/tray_backend_gtk.h"
 #include "shell/gtk/tray_sni_menu_gtk.h"
 #include "shell/gtk/tray_sni_names.h"
@@ -108,8 +110,8 @@ public:
         if (!object)
             return Failure{std::string("cannot export the status notifier item: ") +
                            (error ? error->message : "unknown error")};
-        m_object = ExportedObject(m_bus.get(), object);
-        m_name_owner = BusNameOwnership(g_bus_own_name_on_connection(
+        m_object = glib::own_connection_id<glib::BusExportedObject>(m_bus.get(), object);
+        m_name_owner = glib::BusNameOwnership(g_bus_own_name_on_connection(
             m_bus.get(), m_name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, on_name_acquired,
             on_name_lost, this, nullptr));
         return {};
@@ -250,15 +252,15 @@ private:
             m_events.on_refused();
     }
 
-    GObjectPtr<GDBusConnection> m_bus;
+    glib::GObjectPtr<GDBusConnection> m_bus;
     std::string m_id;
     std::string m_name;
     TrayBackendEvents m_events;
-    GObjectPtr<GCancellable> m_cancel;
+    glib::GObjectPtr<GCancellable> m_cancel;
     VariantPtr m_pixmap;
     std::unique_ptr<StatusNotifierMenu> m_menu;
-    ExportedObject m_object;
-    BusNameOwnership m_name_owner;
+    glib::BusExportedObject m_object;
+    glib::BusNameOwnership m_name_owner;
     bool m_registered = false;
     TrayPresentation m_presentation;
 };

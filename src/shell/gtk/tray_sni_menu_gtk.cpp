@@ -1,6 +1,7 @@
 #include "shell/gtk/tray_sni_menu_gtk.h"
 
 #include "shell/core/tray_pixmap.h"
+#include "shell/glib/guarded.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <libdbusmenu-glib/client.h>
@@ -38,7 +39,7 @@ Result<void> StatusNotifierMenu::add_items(DbusmenuMenuitem* parent,
     for (auto const& entry : items) {
         if (entry.id.empty() && entry.kind != MenuItemKind::Separator)
             return Failure{"a tray menu item needs an id"};
-        GObjectPtr<DbusmenuMenuitem> item(dbusmenu_menuitem_new());
+        glib::GObjectPtr<DbusmenuMenuitem> item(dbusmenu_menuitem_new());
         if (entry.kind == MenuItemKind::Separator) {
             dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_TYPE,
                                            DBUSMENU_CLIENT_TYPES_SEPARATOR);
@@ -67,7 +68,7 @@ Result<void> StatusNotifierMenu::add_items(DbusmenuMenuitem* parent,
                                    g_free);
             g_signal_connect(item.get(), DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
                              G_CALLBACK(on_activated), this);
-            m_connected.push_back(GObjectPtr<DbusmenuMenuitem>(
+            m_connected.push_back(glib::GObjectPtr<DbusmenuMenuitem>(
                 DBUSMENU_MENUITEM(g_object_ref(item.get()))));
         }
         dbusmenu_menuitem_child_append(parent, item.get());  // takes its own ref
@@ -103,10 +104,12 @@ StatusNotifierMenu::~StatusNotifierMenu()
 
 void StatusNotifierMenu::on_activated(DbusmenuMenuitem* item, guint, gpointer data)
 {
-    auto& menu = *static_cast<StatusNotifierMenu*>(data);
-    auto const* id = static_cast<char const*>(g_object_get_data(G_OBJECT(item), kItemIdKey));
-    if (id && menu.m_on_item)
-        menu.m_on_item(id);
+    glib::guarded("the tray menu handler", [&] {
+        auto& menu = *static_cast<StatusNotifierMenu*>(data);
+        auto const* id = static_cast<char const*>(g_object_get_data(G_OBJECT(item), kItemIdKey));
+        if (id && menu.m_on_item)
+            menu.m_on_item(id);
+    });
 }
 
 } // namespace shell::gtk

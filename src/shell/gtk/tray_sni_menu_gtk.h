@@ -4,7 +4,7 @@
 // served by libdbusmenu-glib. Glue only: include it from backend files.
 
 #include "shell/core/result.h"
-#include "shell/gtk/gobject_ptr.h"
+#include "shell/glib/gobject_ptr.h"
 #include "shell/tray.h"
 
 #include <libdbusmenu-glib/server.h>
@@ -38,9 +38,9 @@ private:
 
     std::string m_path;
     OnItem m_on_item;
-    GObjectPtr<DbusmenuMenuitem> m_root;
-    std::vector<GObjectPtr<DbusmenuMenuitem>> m_connected;  // the items that call back
-    GObjectPtr<DbusmenuServer> m_server;
+    glib::GObjectPtr<DbusmenuMenuitem> m_root;
+    std::vector<glib::GObjectPtr<DbusmenuMenuitem>> m_connected;  // the items that call back
+    glib::GObjectPtr<DbusmenuServer> m_server;
 };
 
 } // namespace shell::gtk

@@ -6,7 +6,7 @@
 
 namespace shell::gtk {
 
-Result<WebKitWebContext*> create_web_context(std::shared_ptr<ApplicationState> const& app,
+Result<glib::GObjectPtr<WebKitWebContext>> create_web_context(std::shared_ptr<ApplicationState> const& app,
                                              std::string const& identifier)
 {
     // Data and cache are kept apart, as XDG asks; both are named by the identifier so that
@@ -21,22 +21,22 @@ Result<WebKitWebContext*> create_web_context(std::shared_ptr<ApplicationState> c
         data_dir = data;
         cache_dir = cache;
     }
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+    glib::GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
+        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
     if (!manager)
         return Failure{"cannot create the web-site data manager"};
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-    g_object_unref(manager);
+    glib::GObjectPtr<WebKitWebContext> context(
+        webkit_web_context_new_with_website_data_manager(manager.get()));
     if (!context)
         return Failure{"cannot create the web context"};
-    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
     std::string scheme(kPageScheme);
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-    register_asset_scheme(context, app);
-    refuse_downloads(context);
+    register_asset_scheme(context.get(), app);
+    refuse_downloads(context.get());
     return context;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/gtk/window_gtk.h"
 
 #include "shell/core/page_origin.h"
+#include "shell/glib/guarded.h"
 #include "shell/gtk/application_gtk.h"
 #include "shell/gtk/gpu_facts_linux.h"
 #include "shell/gtk/test_hooks.h"
@@ -21,13 +22,8 @@ Failure gone(WindowState const& state)
 void dispatch(WindowState& state, WindowEvent& event)
 {
     auto handlers = state.handlers;  // a handler may attach another
-    for (auto& handler : handlers) {
-        try {
-            handler(event);
-        } catch (...) {
-            g_warning("a window event handler of %s failed", state.label.c_str());
-        }
-    }
+    for (auto& handler : handlers)
+        glib::guarded("a window event handler", [&] { handler(event); });
 }
 
 void dispatch(WindowState& state, WindowEvent::Kind kind)
@@ -145,7 +141,7 @@ WebKitWebView* create_web_view(ApplicationState& app, kelvo::WindowSettings cons
     static Acceleration const acceleration = choose_acceleration(gtk::probe_gpu());
     if (acceleration == Acceleration::Off)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context,
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context.get(),
                                               "user-content-manager", content, "settings", settings,
                                               nullptr));
     g_object_unref(settings);
@@ -168,7 +164,7 @@ Result<Window> create_window(Application const& app, kelvo::WindowSettings const
     state->label = settings.label;
     state->app = app.state();
 
-    GtkWidget* widget = gtk_application_window_new(app_state.gtk_app);
+    GtkWidget* widget = gtk_application_window_new(app_state.gtk_app.get());
     state->window = GTK_WINDOW(widget);
     apply_window_settings(state->window, settings);
     apply_icon(state->window, app_state.context.default_window_icon);
@@ -234,6 +230,21 @@ Result<void> Window::set_focus() const
 {
     if (!m_state->window)
         return gone(*m_state);
+    gtk_window_present(m_state->window);
+    return {};
+}
+
+Result<void> Window::set_focus_for_activation(std::string const& activation_token) const
+{
+    if (!m_state->window)
+        return gone(*m_state);
+    gtk_widget_show(GTK_WIDGET(m_state->window));
+    // GTK hands the token on as the desktop expects it: a token carrying the click's time
+    // raises the window with that time, any other becomes the window's startup id (or its
+    // activation token where the desktop takes those). On a shown window, where it stays
+    // for the window manager to read.
+    if (!activation_token.empty())
+        gtk_window_set_startup_id(m_state->window, activation_token.c_str());
     gtk_window_present(m_state->window);
     return {};
 }

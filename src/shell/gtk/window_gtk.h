@@ -2,7 +2,7 @@
 
 // The GTK window and web view behind shell::Window. Glue only.
 
-#include "config/window_settings.h"
+#include "shell/context/window_settings.h"
 #include "shell/application.h"
 #include "shell/window.h"
 

@@ -1,6 +1,6 @@
 #include "shell/sets/app_set.h"
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "shell/core/command_args.h"
 #include "shell/core/event_listeners.h"
 #include "shell/core/shell_version.h"

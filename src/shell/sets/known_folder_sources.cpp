@@ -1,6 +1,6 @@
 #include "shell/sets/known_folder_sources.h"
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "shell/executable_folder.h"
 
 #include <glib.h>

@@ -1,6 +1,6 @@
 #include "shell/sets/updater_set.h"
 
-#include "config/app_context.h"
+#include "shell/context/app_context.h"
 #include "config/updater_settings.h"
 #include "shell/command_message.h"
 #include "shell/core/channel_script.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace shell::gtk {
+namespace shell::glib {
 
 // Owns one reference to a GObject. Widgets owned by their container are never held in one;
 // take g_object_ref_sink first when a floating one must be kept.
@@ -15,4 +15,4 @@ struct GObjectUnref {
 template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
 
-} // namespace shell::gtk
+} // namespace shell::glib

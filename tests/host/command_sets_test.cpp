@@ -1,0 +1,60 @@
+#include "host_fixture.h"
+
+#include "shell/sets/file_scope_state.h"
+
+#include <gtest/gtest.h>
+
+// The ready-made command sets through the router, on the test backend.
+namespace {
+
+TEST(CommandSets, WindowQueriesAndActionsReachTheCallersWindow)
+{
+    HostFixture host;
+    auto window = *host.app.window("main");
+    EXPECT_EQ(std::get<nlohmann::json>(host.call("kv/window/is_visible", R"({"label":"main"})")), true);
+    (void)window.hide();
+    EXPECT_EQ(std::get<nlohmann::json>(host.call("kv/window/is_visible", R"({"label":"main"})")), false);
+    host.call("kv/window/show", R"({"label":"main"})");
+    EXPECT_TRUE(window.state()->visible);
+}
+
+TEST(CommandSets, RestartAnswersAndAsksTheApplicationToRestart)
+{
+    HostFixture host;
+    EXPECT_EQ(std::get<nlohmann::json>(host.call("kv/process/restart")), nullptr);
+    EXPECT_TRUE(host.app.state()->restart_requested);
+    EXPECT_EQ(host.app.state()->exit_code, 0);
+}
+
+TEST(CommandSets, ThePickedSavePathIsTheOneAWriteMayUse)
+{
+    HostFixture host;
+    auto& dialogs = shell::testing::open_save_dialogs();
+    dialogs.clear();
+    std::optional<shell::CommandReply> answer;
+    {
+        shell::CommandMessage message(host.app, "kv/dialog/save", R"({"defaultPath":"/x/y/report.txt"})",
+                                      {"main", "main", "kelvo://app", true},
+                                      [&](shell::CommandReply reply) { answer = std::move(reply); });
+        host.app.dispatch_command(message);
+    }
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].default_name, "report.txt") << "the folder part is not proposed";
+    EXPECT_FALSE(answer) << "the page waits for the user";
+    dialogs[0].done(std::string("/tmp/kelvo-picked.txt"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(std::get<nlohmann::json>(*answer), "/tmp/kelvo-picked.txt");
+    EXPECT_TRUE(shell::file_scope_of(host.app).check("/tmp/kelvo-picked.txt").ok());
+    EXPECT_FALSE(shell::file_scope_of(host.app).check("/tmp/kelvo-other.txt").ok());
+    dialogs.clear();
+}
+
+TEST(CommandSets, AnUngrantedSetCommandIsRefusedBeforeItsSet)
+{
+    HostFixture host;
+    auto error = error_of(host.call("kv/window/close", R"({"label":"main"})"));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find("not found"), std::string::npos) << error;
+}
+
+} // namespace
