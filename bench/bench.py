@@ -113,7 +113,8 @@ def summary(values):
 def ratio(a, b):
     if not a or not b or statistics.median(b) == 0:
         return "–"
-    return f"{statistics.median(a) / statistics.median(b):.2f}"
+    value = statistics.median(a) / statistics.median(b)
+    return f"{value:.2f}" if value >= 0.1 else f"{value:.3f}"
 
 
 def host_table(results, hosts):
@@ -179,12 +180,12 @@ def main():
     os.environ["KELVO_BUILD_DIR"] = str(build)
     bare_binary = build / "bench" / "kelvo-bare-host"
 
-    hosts = [ProgramHost("program"), BareHost("bare host", bare_binary, "auto")]
+    off = subprocess.run([str(bare_binary), "--print-policy"], capture_output=True, text=True,
+                         timeout=30).stdout.strip() == "off"
+    hosts = [ProgramHost(f"program (compositing {'off' if off else 'on'})"),
+             BareHost(f"bare host, compositing {'off' if off else 'on'}", bare_binary, "auto")]
     if plan["other_policy"]:
-        policy = subprocess.run([str(bare_binary), "--print-policy"], capture_output=True, text=True,
-                                timeout=30).stdout.strip()
-        hosts[1].label = f"bare host, compositing {'off' if policy == 'off' else 'on'}"
-        hosts.append(BareHost(f"bare host, compositing {'on' if policy == 'off' else 'off'}", bare_binary, "flip"))
+        hosts.append(BareHost(f"bare host, compositing {'on' if off else 'off'}", bare_binary, "flip"))
     if args.chromium and Path(CHROMIUM).exists():
         hosts.append(ChromiumHost("Chromium app mode"))
 

@@ -1,10 +1,10 @@
 """Debian's Chromium in app mode, the reference the goals name, driven over its DevTools pipe
 (file descriptors 3 and 4, messages ended by NUL) so that no extra client library is needed."""
 
+import fcntl
 import json
 import os
 import select
-import shlex
 import subprocess
 import time
 from pathlib import Path
@@ -27,11 +27,18 @@ class ChromiumHost:
         flags = [f"--app={server.url}/", f"--user-data-dir={root}/profile", "--no-first-run",
                  "--no-default-browser-check", "--password-store=basic", "--window-size=1000,720",
                  "--remote-debugging-pipe"] + (["--no-sandbox"] if os.geteuid() == 0 else [])
-        command = f"exec {CHROMIUM} {' '.join(shlex.quote(f) for f in flags)} 3<&{to_browser_r} 4>&{from_browser_w}"
+
+        def pipe_as_3_and_4():
+            # Moved out of the way first: either end may itself be numbered 3 or 4.
+            high = [fcntl.fcntl(fd, fcntl.F_DUPFD, 10) for fd in (to_browser_r, from_browser_w)]
+            os.dup2(high[0], 3)
+            os.dup2(high[1], 4)
+
+        self.stderr_path = Path(root) / "stderr.log"
         self.started_at = time.time() * 1000
-        self.process = subprocess.Popen(["sh", "-c", command], env=private_env(root, display, bus),
-                                        pass_fds=(to_browser_r, from_browser_w),
-                                        stdout=subprocess.DEVNULL, stderr=open(Path(root) / "stderr.log", "wb"))
+        self.process = subprocess.Popen([CHROMIUM, *flags], env=private_env(root, display, bus),
+                                        preexec_fn=pipe_as_3_and_4, pass_fds=(3, 4),
+                                        stdout=subprocess.DEVNULL, stderr=open(self.stderr_path, "wb"))
         os.close(to_browser_r)
         os.close(from_browser_w)
         self.pid = self.process.pid
@@ -60,7 +67,7 @@ class ChromiumHost:
                 raise TimeoutError(f"Chromium did not answer {method}")
             chunk = os.read(self.from_browser, 1 << 20)
             if not chunk:
-                raise harness.ProbeError("Chromium ended")
+                raise harness.ProbeError("Chromium ended: " + self.stderr_path.read_text(errors="replace")[-500:])
             self.buffer += chunk
 
     def eval(self, script, timeout=60.0):
