@@ -58,12 +58,13 @@ def live_latencies(host, server, room_id, count, samples):
             "senderAvatarUrl": None, "body": f"{mark} 새 메시지",
             "sentAt": datetime.now(timezone.utc).isoformat().replace("+00:00", "Z")}})
 
-    # The room's live connection may still be subscribing: the first message that arrives says so.
-    for attempt in range(30):
-        inject(f"bench-live-{count}-{90000 + attempt}")
-        if host.eval(page.live_row_seen(f"bench-live-{count}-{90000 + attempt}", 1000)):
-            break
-    else:
+    # The room's live connection subscribes after the room opens (the log was cleared before).
+    harness.wait_until(lambda: any(
+        event["type"] == "subscribe" and not event["clientId"].startswith("notify-")
+        and {"topic": f"rooms/{room_id}/chat", "qos": 0} in event["subscriptions"]
+        for event in server.control("mqtt/log")["events"]), timeout=60, what=f"the room of {count} to subscribe")
+    inject(f"bench-live-{count}-99999")  # one message first, not counted
+    if not host.eval(page.live_row_seen(f"bench-live-{count}-99999", 60000), timeout=70):
         raise TimeoutError(f"no live message reached the room of {count}")
     latencies = []
     for i in range(samples):
@@ -89,6 +90,7 @@ def run_host(host, root, display, bus, server, plan, results):
                     host.eval(page.sign_in(seed.READER["email"], seed.READER["password"], first_room)))
         idle_figures(results, host, "room list", plan)
         for room_id, count in enumerate(plan["sizes"], start=1):
+            server.control("mqtt/log/clear", {})
             results.add(f"enter room of {count} to last message (ms)", host.label,
                         host.eval(page.enter_room(f"방 {count}", seed.last_mark(count), 120000), timeout=130))
             idle_figures(results, host, f"room of {count}", plan)
@@ -170,12 +172,15 @@ def main():
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--quick", action="store_true", help="one short round, only to prove the bench works")
     parser.add_argument("--rounds", type=int)
+    parser.add_argument("--live", type=int, help="live messages per room and round")
     parser.add_argument("--chromium", action="store_true", help="add a column for Chromium in app mode")
     parser.add_argument("--out", help="also write the tables to this file")
     args = parser.parse_args()
     plan = dict(QUICK if args.quick else FULL)
     if args.rounds:
         plan["rounds"] = args.rounds
+    if args.live:
+        plan["live"] = args.live
     build = Path(args.build_dir).resolve()
     os.environ["KELVO_BUILD_DIR"] = str(build)
     bare_binary = build / "bench" / "kelvo-bare-host"
