@@ -24,7 +24,7 @@ import seed  # noqa: E402
 from chromium_host import CHROMIUM, ChromiumHost  # noqa: E402
 from hosts import BareHost, ProgramHost  # noqa: E402
 
-FULL = dict(rounds=3, sizes=[5, 1000, 10000], live=17, long=100_000, settle=1.0, idle=3.0, other_policy=True)
+FULL = dict(rounds=3, sizes=[5, 1000, 10000], live=17, long=100_000, settle=5.0, idle=3.0, other_policy=True)
 QUICK = dict(rounds=1, sizes=[5, 200], live=3, long=20_000, settle=0.3, idle=0.5, other_policy=False)
 
 
