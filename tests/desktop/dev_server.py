@@ -10,10 +10,10 @@ import kelvo_harness as harness
 
 
 class DevServer:
-    def __init__(self, update_server=False):
+    def __init__(self, update_server=False, extra_args=()):
         self.process = subprocess.Popen(
             ["node", os.path.join(harness.REPO, "devserver", "src", "main.js"), "--host",
-             "127.0.0.1", "--port", "0", "--test-controls"]
+             "127.0.0.1", "--port", "0", "--test-controls", *extra_args]
             + (["--update-server"] if update_server else []),
             env=dict(os.environ, KELVO_DEVSERVER_EXIT_WITH_STDIN="1"),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)

@@ -1,0 +1,229 @@
+"""scripts/bench: the program and a bare web-view host side by side, round by round, on the
+same built page and development server. See docs/benchmark.md for how to read the table."""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from datetime import datetime, timezone
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "tests" / "desktop"))
+
+import kelvo_harness as harness  # noqa: E402
+from dev_server import DevServer  # noqa: E402
+
+import page  # noqa: E402
+import sampling  # noqa: E402
+import seed  # noqa: E402
+from chromium_host import CHROMIUM, ChromiumHost  # noqa: E402
+from hosts import BareHost, ProgramHost  # noqa: E402
+
+FULL = dict(rounds=3, sizes=[5, 1000, 10000], live=17, long=100_000, settle=5.0, idle=3.0, other_policy=True)
+QUICK = dict(rounds=1, sizes=[5, 200], live=3, long=20_000, settle=0.3, idle=0.5, other_policy=False)
+
+
+class Results:
+    def __init__(self):
+        self.values = {}   # (metric, host label) -> [values]
+        self.metrics = []  # in the order first seen
+
+    def add(self, metric, host, *values):
+        if metric not in self.metrics:
+            self.metrics.append(metric)
+        self.values.setdefault((metric, host), []).extend(values)
+
+    def get(self, metric, host):
+        return self.values.get((metric, host), [])
+
+
+def idle_figures(results, host, screen, plan):
+    time.sleep(plan["settle"])
+    results.add(f"idle CPU, {screen} (ms/s)", host.label, sampling.idle_cpu_ms_per_s(host.pid, plan["idle"]))
+    results.add(f"idle PSS, {screen} (MB)", host.label, sampling.pss_mb(host.pid))
+
+
+def live_latencies(host, server, room_id, count, samples):
+    """ms from another user's message leaving here to its row on screen, `samples` times."""
+    host.eval(page.watch_live_rows())
+
+    def inject(mark):
+        server.control("mqtt/inject", {"topic": f"rooms/{room_id}/chat", "payload": {
+            "type": "text", "senderUserId": seed.WRITER["id"], "senderDisplayName": seed.WRITER["displayName"],
+            "senderAvatarUrl": None, "body": f"{mark} 새 메시지",
+            "sentAt": datetime.now(timezone.utc).isoformat().replace("+00:00", "Z")}})
+
+    # The room's live connection subscribes after the room opens (the log was cleared before).
+    harness.wait_until(lambda: any(
+        event["type"] == "subscribe" and not event["clientId"].startswith("notify-")
+        and {"topic": f"rooms/{room_id}/chat", "qos": 0} in event["subscriptions"]
+        for event in server.control("mqtt/log")["events"]), timeout=60, what=f"the room of {count} to subscribe")
+    inject(f"bench-live-{count}-99999")  # one message first, not counted
+    if not host.eval(page.live_row_seen(f"bench-live-{count}-99999", 60000), timeout=70):
+        raise TimeoutError(f"no live message reached the room of {count}")
+    latencies = []
+    for i in range(samples):
+        mark = f"bench-live-{count}-{i}"
+        sent = time.time() * 1000
+        inject(mark)
+        seen = host.eval(page.live_row_seen(mark, 30000), timeout=40)
+        if seen:
+            latencies.append(seen - sent)
+    return latencies
+
+
+def run_host(host, root, display, bus, server, plan, results):
+    host.start(root, display, bus, server)
+    try:
+        first = harness.wait_until(lambda: host.eval(page.login_painted(), timeout=10), timeout=60,
+                                   interval=0.02, what="the login screen")
+        results.add("start to login first paint (ms)", host.label, first["at"] - host.started_at)
+        idle_figures(results, host, "login", plan)
+        first_room = f"방 {plan['sizes'][0]}"
+        getattr(host, "before_sign_in", lambda: None)()
+        results.add("sign-in to room list (ms)", host.label,
+                    host.eval(page.sign_in(seed.READER["email"], seed.READER["password"], first_room)))
+        idle_figures(results, host, "room list", plan)
+        for room_id, count in enumerate(plan["sizes"], start=1):
+            server.control("mqtt/log/clear", {})
+            results.add(f"enter room of {count} to last message (ms)", host.label,
+                        host.eval(page.enter_room(f"방 {count}", seed.last_mark(count), 120000), timeout=130))
+            idle_figures(results, host, f"room of {count}", plan)
+            results.add(f"live message to its row, room of {count} (ms)", host.label,
+                        *live_latencies(host, server, room_id, count, plan["live"]))
+            host.eval(page.back_to_room_list(first_room))
+        long_mark = seed.long_text(plan["long"])[-12:].strip()
+        results.add(f"open a message of {plan['long']:,} characters to painted (ms)", host.label,
+                    host.eval(page.enter_room("긴 글", long_mark, 120000), timeout=130))
+    finally:
+        host.stop()
+        server.control("reset", {})
+
+
+def summary(values):
+    if not values:
+        return "–"
+    return f"{statistics.median(values):.0f} ({min(values):.0f}–{max(values):.0f}) n={len(values)}" \
+        if len(values) > 3 else f"{statistics.median(values):.0f} ({min(values):.0f}–{max(values):.0f})"
+
+
+def ratio(a, b):
+    if not a or not b or statistics.median(b) == 0:
+        return "–"
+    value = statistics.median(a) / statistics.median(b)
+    return f"{value:.2f}" if value >= 0.1 else f"{value:.3f}"
+
+
+def host_table(results, hosts):
+    """One column per host, then ratios of medians: the program against the bare host under the
+    same policy, each further host against that bare host, and the program against Chromium."""
+    program, bare = hosts[0].label, hosts[1].label
+    pairs = [(program, bare)] + [(h.label, bare) for h in hosts[2:]]
+    pairs += [(program, h.label) for h in hosts if h.label.startswith("Chromium")]
+    header = ["figure"] + [h.label for h in hosts] + [f"{a} / {b}" for a, b in pairs]
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for metric in results.metrics:
+        row = [metric] + [summary(results.get(metric, h.label)) for h in hosts]
+        row += [ratio(results.get(metric, a), results.get(metric, b)) for a, b in pairs]
+        lines.append("| " + " | ".join(row) + " |")
+    return "\n".join(lines)
+
+
+def page_size_table(web_dist):
+    files = sorted(str(p) for p in Path(web_dist).rglob("*") if p.is_file())
+    sizes = json.loads(subprocess.run(
+        ["node", "-e", "const fs=require('fs'),z=require('zlib');console.log(JSON.stringify("
+         "process.argv.slice(1).map(f=>{const b=fs.readFileSync(f);return [f,b.length,"
+         "z.brotliCompressSync(b,{params:{[z.constants.BROTLI_PARAM_QUALITY]:11}}).length]})))", *files],
+        check=True, capture_output=True, text=True, timeout=120).stdout)
+    scripts = [s for s in sizes if s[0].endswith(".js")]
+    main = max(scripts, key=lambda s: s[1]) if scripts else None
+    lines = ["| embedded page | raw (kB) | Brotli (kB) |", "|---|---|---|",
+             f"| all {len(sizes)} files | {sum(s[1] for s in sizes) / 1000:.0f} | {sum(s[2] for s in sizes) / 1000:.0f} |"]
+    if main:
+        lines.append(f"| largest script ({Path(main[0]).name}) | {main[1] / 1000:.0f} | {main[2] / 1000:.0f} |")
+    return "\n".join(lines)
+
+
+def startup_table(binary, quick):
+    reps = 1 if quick else 5
+    out = subprocess.run([str(binary), "--benchmark_format=json", f"--benchmark_repetitions={reps}",
+                          f"--benchmark_min_time={0.01 if quick else 0.2}"],
+                         check=True, capture_output=True, text=True, timeout=300).stdout
+    times = {}
+    for entry in json.loads(out)["benchmarks"]:
+        if entry.get("run_type", "iteration") == "iteration":
+            times.setdefault(entry["run_name"] if "run_name" in entry else entry["name"], []).append(entry["real_time"])
+    reference = times.pop("reference_brotli_decode")
+    lines = ["| start-up work | µs | / reference |", "|---|---|---|",
+             f"| reference: Brotli-decode every page file | {summary(reference)} | 1.00 |"]
+    for name, values in times.items():
+        lines.append(f"| {name.replace('_', ' ')} | {summary(values)} | {ratio(values, reference)} |")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--quick", action="store_true", help="one short round, only to prove the bench works")
+    parser.add_argument("--rounds", type=int)
+    parser.add_argument("--live", type=int, help="live messages per room and round")
+    parser.add_argument("--chromium", action="store_true", help="add a column for Chromium in app mode")
+    parser.add_argument("--out", help="also write the tables to this file")
+    args = parser.parse_args()
+    plan = dict(QUICK if args.quick else FULL)
+    if args.rounds:
+        plan["rounds"] = args.rounds
+    if args.live:
+        plan["live"] = args.live
+    build = Path(args.build_dir).resolve()
+    os.environ["KELVO_BUILD_DIR"] = str(build)
+    bare_binary = build / "bench" / "kelvo-bare-host"
+
+    off = subprocess.run([str(bare_binary), "--print-policy"], capture_output=True, text=True,
+                         timeout=30).stdout.strip() == "off"
+    hosts = [ProgramHost(f"program (compositing {'off' if off else 'on'})"),
+             BareHost(f"bare host, compositing {'off' if off else 'on'}", bare_binary, "auto")]
+    if plan["other_policy"]:
+        hosts.append(BareHost(f"bare host, compositing {'on' if off else 'off'}", bare_binary, "flip"))
+    if args.chromium and Path(CHROMIUM).exists():
+        hosts.append(ChromiumHost("Chromium app mode"))
+
+    started = time.monotonic()
+    results = Results()
+    with tempfile.TemporaryDirectory(prefix="kelvo-bench-") as tmp:
+        seed_file = Path(tmp) / "seed.json"
+        seed_file.write_text(json.dumps(seed.build(plan["sizes"], plan["long"]), ensure_ascii=False))
+        display, bus, server = harness.Display(), harness.SessionBus(), None
+        try:
+            server = DevServer(extra_args=["--seed", str(seed_file), "--web-dist", str(build / "web-dist")])
+            for round_number in range(plan["rounds"]):
+                # The order turns every round, so no host always runs first or last.
+                turn = round_number % len(hosts)
+                for host in hosts[turn:] + hosts[:turn]:
+                    print(f"round {round_number + 1}/{plan['rounds']}: {host.label}", file=sys.stderr, flush=True)
+                    run_host(host, Path(tmp) / f"r{round_number}-{hosts.index(host)}", display, bus, server,
+                             plan, results)
+        finally:
+            if server:
+                server.stop()
+            bus.stop()
+            display.stop()
+
+    tables = "\n\n".join([
+        f"{plan['rounds']} round(s), interleaved; median (min–max) over rounds; "
+        f"live-message latencies pooled over rounds; {time.monotonic() - started:.0f} s",
+        host_table(results, hosts), page_size_table(build / "web-dist"),
+        startup_table(build / "bench" / "kelvo-startup-bench", args.quick)])
+    print(tables)
+    if args.out:
+        Path(args.out).write_text(tables + "\n")
+
+
+if __name__ == "__main__":
+    main()
