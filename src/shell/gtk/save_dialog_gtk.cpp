@@ -44,6 +44,9 @@ void show_save_dialog(Window const& parent, std::string const& default_name, Sav
     auto* file_chooser = GTK_FILE_CHOOSER(chooser.get());
     gtk_file_chooser_set_do_overwrite_confirmation(file_chooser, TRUE);
     gtk_file_chooser_set_local_only(file_chooser, TRUE);
+    // Downloads go where the user keeps downloads; without that folder GTK's own choice stands.
+    if (char const* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
+        gtk_file_chooser_set_current_folder(file_chooser, downloads);
     if (!default_name.empty())
         gtk_file_chooser_set_current_name(file_chooser, default_name.c_str());
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser.get()), TRUE);
