@@ -138,11 +138,9 @@ bool handle(CommandMessage& message)
     auto command = command_of(message, CommandSetId::Event);
     if (!command)
         return false;
-    auto args = message.args();
-    if (!args) {
-        message.reply_error(args.error());
+    auto const* args = args_or_reply(message);
+    if (!args)
         return true;
-    }
     switch (*command) {
     case Command::EventListen:
         listen(message, *args);

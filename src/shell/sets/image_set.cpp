@@ -107,11 +107,9 @@ bool handle(CommandMessage& message)
                                        : "this command takes named arguments, not raw bytes"));
         return true;
     }
-    auto args = message.args();
-    if (!args) {
-        message.reply_error(args.error());
+    auto const* args = args_or_reply(message);
+    if (!args)
         return true;
-    }
     switch (*command) {
     case Command::ImageFromPixels: from_pixels(message, *args); return true;
     case Command::ImageFromFileBytes:

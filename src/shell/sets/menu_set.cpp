@@ -387,11 +387,9 @@ bool handle(CommandMessage& message)
     auto command = command_of(message, CommandSetId::Menu);
     if (!command)
         return false;
-    auto args = message.args();
-    if (!args) {
-        message.reply_error(args.error());
+    auto const* args = args_or_reply(message);
+    if (!args)
         return true;
-    }
     Result<nlohmann::json> answer = nlohmann::json();
     switch (*command) {
     case Command::MenuCreate: answer = make(message, *args); break;

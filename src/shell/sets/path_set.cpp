@@ -78,11 +78,9 @@ bool handle(CommandMessage& message)
     auto command = command_of(message, CommandSetId::Path);
     if (!command)
         return false;
-    auto args = message.args();
-    if (!args) {
-        message.reply_error(args.error());
+    auto const* args = args_or_reply(message);
+    if (!args)
         return true;
-    }
     reply_result(message, run(message, *command, *args));
     return true;
 }

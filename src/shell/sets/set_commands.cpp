@@ -29,3 +29,17 @@ CommandSet unsupported_command_set(CommandSetId set)
 }
 
 } // namespace shell
+
+namespace shell {
+
+nlohmann::json const* args_or_reply(CommandMessage& message)
+{
+    auto args = message.args();
+    if (!args) {
+        message.reply_error(args.error());
+        return nullptr;
+    }
+    return &*args;
+}
+
+} // namespace shell

@@ -14,6 +14,10 @@ namespace shell {
 // the router answer "not found".
 std::optional<Command> command_of(CommandMessage const& message, CommandSetId set);
 
+// The arguments of a message that this set handles; when they cannot be read, the message is
+// answered with the reader's reason and there are none. They live as long as the message.
+nlohmann::json const* args_or_reply(CommandMessage& message);
+
 // The answer of a command that exists (and may be granted) but that this shell does not carry.
 std::string not_supported_text(std::string_view identifier);
 bool reply_not_supported(CommandMessage& message);

@@ -218,11 +218,9 @@ bool handle(CommandMessage& message)
         return false;
     // Made here, on the main thread, before any worker starts a transfer.
     (void)hub_of(message.app());
-    auto args = message.args();
-    if (!args) {
-        message.reply_error(args.error());
+    auto const* args = args_or_reply(message);
+    if (!args)
         return true;
-    }
     switch (*command) {
     case Command::UpdaterCheck:
         check(message);
