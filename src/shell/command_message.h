@@ -27,7 +27,12 @@ struct CommandCaller {
 struct CommandError {
     std::string text;
 };
-using CommandReply = std::variant<nlohmann::json, CommandError>;
+// An answer already written as JSON text, by a worker: serialising a large one would hold the
+// main loop.
+struct CommandJsonText {
+    std::string text;
+};
+using CommandReply = std::variant<nlohmann::json, CommandError, CommandJsonText>;
 
 // How deeply a command's arguments may nest (the arguments object itself is the first
 // level). Deeper text is refused as it is read, so that nothing after it (copies, answers,
@@ -63,6 +68,8 @@ public:
 
     void reply(nlohmann::json value) const;
     void reply_error(std::string text) const;
+    // `json_text` must be one valid JSON value; it goes to the page as it is.
+    void reply_json_text(std::string json_text) const;
     bool replied() const { return m_state->answered; }
 
 private:

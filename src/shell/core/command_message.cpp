@@ -95,6 +95,11 @@ void CommandMessage::reply_error(std::string text) const
     answer(CommandError{std::move(text)});
 }
 
+void CommandMessage::reply_json_text(std::string json_text) const
+{
+    answer(CommandJsonText{std::move(json_text)});
+}
+
 void CommandMessage::answer(CommandReply reply) const
 {
     if (m_state->answered)

@@ -23,9 +23,31 @@ bool is_normal_absolute_path(std::string_view path)
     return true;
 }
 
+std::string shown_path(std::string_view path)
+{
+    // An error text goes to the page as a C string: a NUL would end it, and with it the
+    // path the page sent, so control characters are written out.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(path.size());
+    for (char c : path) {
+        auto const byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::string forbidden_path_error(std::string_view path)
 {
-    return "Forbidden path: " + std::string(path) + " was not chosen in a save dialog";
+    return "Forbidden path: " + shown_path(path) + " was not chosen in a save dialog";
 }
 
 void FileScope::allow(std::string_view path)

@@ -14,6 +14,10 @@ namespace shell {
 // ".." after a symbolic link would lead somewhere else than its text suggests.
 bool is_normal_absolute_path(std::string_view path);
 
+// The path as an error text shows it: whole, with a backslash written \\ and each control
+// character (a NUL among them) as \x00 … \x1f, \x7f.
+std::string shown_path(std::string_view path);
+
 std::string forbidden_path_error(std::string_view path);
 
 // The files the page may write during this run: exactly those the user picked in a save

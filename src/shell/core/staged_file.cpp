@@ -1,32 +1,9 @@
 #include "shell/core/staged_file.h"
 
 #include "shell/core/atomic_file.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
+#include "shell/core/picked_file.h"
 
 namespace shell {
-
-namespace {
-
-Result<std::string> old_contents(std::string const& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? Result<std::string>(std::string())
-                               : Failure{"cannot read " + path + ": " + std::strerror(errno)};
-    if (std::uint64_t(info.st_size) > StagedFile::kMaxBytes)
-        return Failure{path + " is larger than an open file may grow"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Failure{"cannot read " + path};
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
 
 std::uint64_t StagedFile::take_ticket()
 {
@@ -44,7 +21,8 @@ Result<void> StagedFile::write(std::uint64_t ticket, std::string_view bytes)
         return result;
     };
     if (!m_loaded && m_append) {
-        auto old = old_contents(m_path);
+        // Read as a picked file: not through a link put in its place, never from a device.
+        auto old = read_picked_file(m_path, kMaxBytes, MissingFile::IsEmpty);
         if (!old)
             return done(old.failure());
         m_contents = std::move(old).value();

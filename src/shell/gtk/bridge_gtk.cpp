@@ -63,7 +63,10 @@ CommandMessage::ReplySink reply_sink(WebKitScriptMessageReply* raw, JSCContext* 
         }
         std::string text;
         try {
-            text = std::get<nlohmann::json>(answer).dump();
+            if (auto* written = std::get_if<CommandJsonText>(&answer))
+                text = std::move(written->text);
+            else
+                text = std::get<nlohmann::json>(answer).dump();
         } catch (std::exception const& e) {
             webkit_script_message_reply_return_error_message(
                 reply.get(), (std::string("cannot serialise the answer: ") + e.what()).c_str());

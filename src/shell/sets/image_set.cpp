@@ -2,69 +2,131 @@
 
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
+#include "shell/core/picked_file.h"
 #include "shell/core/rgba_conversion.h"
 #include "shell/image_decode.h"
+#include "shell/sets/decode_pool.h"
 #include "shell/sets/file_scope_state.h"
 #include "shell/sets/page_resources.h"
 #include "shell/sets/set_commands.h"
 
 #include <glib.h>
 
-#include <exception>
-#include <functional>
-#include <thread>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace shell {
 
 namespace {
 
 // An image file larger than this is not read.
-constexpr gsize kMaxImageFileBytes = 64u * 1024 * 1024;
+constexpr std::uint64_t kMaxImageFileBytes = 64u * 1024 * 1024;
+// What a decode may need for each pixel of the size its file declares while it runs: the
+// decoder's own buffers (a progressive JPEG's coefficients and its picture, 9 bytes a pixel)
+// and then the RGBA copy of its result beside the picture. A decoded image keeps 4.
+constexpr std::uint64_t kDecodingBytesPerPixel = 10;
+// The largest image whose pixels one answer carries: 16 MiB of RGBA, 22 MiB of base64 text.
+// Handing a longer text to the web view would hold the main loop.
+constexpr std::uint64_t kMaxAnsweredPixels = 4u * 1024 * 1024;
 
-void answer_with_image(CommandMessage const& message, Result<RgbaImage> image,
+// An image held for the page, with its claim on the page's bytes: both go when the last
+// holder lets go.
+struct HeldImage {
+    RgbaImage image;
+    ByteReservation bytes;
+};
+
+struct Decoded {
+    RgbaImage image;
+    ByteReservation bytes;
+};
+
+void answer_with_image(CommandMessage const& message, Result<Decoded> decoded,
                        std::optional<std::uint64_t> generation = std::nullopt)
 {
-    if (!image)
-        return message.reply_error(image.error());
+    if (!decoded)
+        return message.reply_error(decoded.error());
     if (generation && *generation != page_generation(message.app(), message.caller().window_label))
         return message.reply_error("the page that asked for the image has gone");
-    auto held = hold_for_page(message, ResourceKind::Image,
-                              std::make_shared<RgbaImage>(std::move(image).value()));
-    if (held)
-        message.reply(*held);
+    auto held = std::make_shared<HeldImage>(
+        HeldImage{std::move(decoded.value().image), std::move(decoded.value().bytes)});
+    auto added = hold_for_page(message, ResourceKind::Image,
+                               std::shared_ptr<RgbaImage>(held, &held->image));
+    if (added)
+        message.reply(*added);
     else
-        message.reply_error(held.error());
+        message.reply_error(added.error());
 }
 
-// Makes the image on a worker; holds it and answers on the main thread.
-void make_off_main(CommandMessage const& message, std::function<Result<RgbaImage>()> make)
+// Decodes with the page's budget: the size the file declares is claimed before any pixel is
+// decoded, and what the decoded image does not keep is given back at once.
+Result<Decoded> decode_within(std::span<std::uint8_t const> file, ByteBudget const& budget)
 {
-    auto app = message.app();
-    auto const generation = page_generation(app, message.caller().window_label);
-    try {
-        std::thread([app, message, generation, make = std::move(make)] {
-            auto image = make();
-            app.post_to_main([message, generation, image = std::move(image)]() mutable {
-                answer_with_image(message, std::move(image), generation);
-            });
-        }).detach();
-    } catch (std::exception const& e) {
-        message.reply_error(std::string("cannot start decoding: ") + e.what());
-    }
+    ByteReservation claim;
+    auto image = decode_image_file(file, [&](std::uint32_t width, std::uint32_t height) -> Result<void> {
+        auto reserved = budget.reserve(std::uint64_t(width) * height * kDecodingBytesPerPixel);
+        if (!reserved)
+            return reserved.failure();
+        claim = std::move(reserved).value();
+        return {};
+    });
+    if (!image)
+        return image.failure();
+    claim.shrink_to(image->pixels.size());
+    return Decoded{std::move(image).value(), std::move(claim)};
 }
 
-Result<RgbaImage> read_image_file(std::string const& path)
+// One decode on its way. The message travels with the work and comes back inside the job
+// posted to the main loop, so that its last copy (and with it the page's reply and the
+// bridge's objects) always goes there, never on the decoding thread.
+struct DecodeJob {
+    CommandMessage message;
+    std::uint64_t generation;
+    std::shared_ptr<ByteBudget const> budget;
+    ByteReservation input;  // the file's bytes, while they are held
+    std::optional<Result<Decoded>> decoded;
+};
+
+using DecodeWork = Result<Decoded> (*)(DecodeJob& job);
+
+void decode_off_main(CommandMessage const& message, ByteReservation input, DecodeWork work)
 {
-    gsize length = 0;
-    g_autoptr(GError) error = nullptr;
-    g_autoptr(GMappedFile) mapped = g_mapped_file_new(path.c_str(), FALSE, &error);
-    if (!mapped)
-        return Failure{"cannot read " + path + ": " + error->message};
-    length = g_mapped_file_get_length(mapped);
-    if (length > kMaxImageFileBytes)
-        return Failure{path + " is too large for an image file"};
-    auto const* bytes = reinterpret_cast<std::uint8_t const*>(g_mapped_file_get_contents(mapped));
-    return decode_image_file({bytes, length});
+    auto const& label = message.caller().window_label;
+    auto job = std::make_shared<DecodeJob>(DecodeJob{message, page_generation(message.app(), label),
+                                                     image_bytes_of(message.app(), label),
+                                                     std::move(input), std::nullopt});
+    auto queued = run_decode([job, work]() mutable {
+        job->decoded = work(*job);
+        auto const& app = job->message.app();
+        app.post_to_main([job = std::move(job)] {
+            answer_with_image(job->message, std::move(*job->decoded), job->generation);
+        });
+    });
+    if (!queued)
+        message.reply_error(queued.error());
+}
+
+Result<Decoded> decode_sent_bytes(DecodeJob& job)
+{
+    return decode_within(job.message.bytes(), *job.budget);
+}
+
+Result<Decoded> decode_picked_file(DecodeJob& job)
+{
+    auto const& path = job.message.args().value().at("path").get_ref<std::string const&>();
+    auto file = read_picked_file(path, kMaxImageFileBytes, MissingFile::Fails,
+                                 [&](std::uint64_t size) -> Result<void> {
+        auto reserved = job.budget->reserve(size);
+        if (!reserved)
+            return reserved.failure();
+        job.input = std::move(reserved).value();
+        return {};
+    });
+    if (!file)
+        return file.failure();
+    auto const* bytes = reinterpret_cast<std::uint8_t const*>(file->data());
+    return decode_within({bytes, file->size()}, *job.budget);
 }
 
 void from_pixels(CommandMessage& message, nlohmann::json const& headers)
@@ -76,10 +138,16 @@ void from_pixels(CommandMessage& message, nlohmann::json const& headers)
     auto height = read_count_arg(headers, name, "height", kMaxImagePixels);
     if (!height)
         return message.reply_error(height.error());
+    if (auto fits = check_image_size(*width, *height); !fits)
+        return message.reply_error(invalid_args_text(name, "bytes", fits.error()));
+    auto claim = image_bytes_of(message.app(), message.caller().window_label)
+                     ->reserve(*width * *height * 4);
+    if (!claim)
+        return message.reply_error(claim.error());
     auto image = image_from_rgba(message.bytes(), *width, *height);
     if (!image)
         return message.reply_error(invalid_args_text(name, "bytes", image.error()));
-    answer_with_image(message, std::move(image));
+    answer_with_image(message, Decoded{std::move(image).value(), std::move(claim).value()});
 }
 
 void decode_path(CommandMessage& message, nlohmann::json const& args)
@@ -90,7 +158,68 @@ void decode_path(CommandMessage& message, nlohmann::json const& args)
     // Reading the user's disk is bounded as writing is: only files the user picked.
     if (auto allowed = file_scope_of(message.app()).check(*path); !allowed)
         return message.reply_error(allowed.error());
-    make_off_main(message, [path = *path] { return read_image_file(path); });
+    decode_off_main(message, {}, decode_picked_file);
+}
+
+void decode_bytes(CommandMessage& message)
+{
+    if (message.bytes().empty())
+        return message.reply_error(invalid_args_text(message.command(), "bytes", "the image file is empty"));
+    // The file's bytes count while they wait, so that a flood of files is refused too.
+    auto input = image_bytes_of(message.app(), message.caller().window_label)
+                     ->reserve(message.bytes().size());
+    if (!input)
+        return message.reply_error(input.error());
+    decode_off_main(message, std::move(input).value(), decode_sent_bytes);
+}
+
+// The answer's JSON text: the RGBA bytes as one base64 string.
+std::string pixels_as_json_text(std::vector<std::uint8_t> const& pixels)
+{
+    std::string text((pixels.size() / 3 + 1) * 4 + 4 + 2, '\0');
+    text[0] = '"';
+    gint state = 0;
+    gint save = 0;
+    auto* out = text.data() + 1;
+    gsize length = g_base64_encode_step(pixels.data(), pixels.size(), FALSE, out, &state, &save);
+    length += g_base64_encode_close(FALSE, out + length, &state, &save);
+    text[1 + length] = '"';
+    text.resize(length + 2);
+    return text;
+}
+
+struct PixelAnswer {
+    CommandMessage message;
+    std::shared_ptr<RgbaImage const> image;
+    ByteReservation bytes;
+    std::string text;
+};
+
+// Written on a decoding thread: a large text takes its time. Both the image and the message
+// come back to the main thread (the image may be the page's last hold on it by then).
+void pixel_data(CommandMessage& message, std::shared_ptr<RgbaImage const> image)
+{
+    auto const pixels = std::uint64_t(image->width) * image->height;
+    if (pixels > kMaxAnsweredPixels)
+        return message.reply_error("the image has " + std::to_string(pixels)
+                                   + " pixels; an answer carries those of at most "
+                                   + std::to_string(kMaxAnsweredPixels));
+    // The text, and the web view's copy of it as the answer is handed over.
+    auto claim = image_bytes_of(message.app(), message.caller().window_label)
+                     ->reserve(2 * (image->pixels.size() / 3 + 1) * 4);
+    if (!claim)
+        return message.reply_error(claim.error());
+    auto answer = std::make_shared<PixelAnswer>(
+        PixelAnswer{message, std::move(image), std::move(claim).value(), {}});
+    auto queued = run_decode([answer]() mutable {
+        answer->text = pixels_as_json_text(answer->image->pixels);
+        auto const& app = answer->message.app();
+        app.post_to_main([answer = std::move(answer)] {
+            answer->message.reply_json_text(std::move(answer->text));
+        });
+    });
+    if (!queued)
+        message.reply_error(queued.error());
 }
 
 bool handle(CommandMessage& message)
@@ -112,25 +241,17 @@ bool handle(CommandMessage& message)
         return true;
     switch (*command) {
     case Command::ImageFromPixels: from_pixels(message, *args); return true;
-    case Command::ImageFromFileBytes:
-        if (message.bytes().empty())
-            message.reply_error(invalid_args_text(name, "bytes", "the image file is empty"));
-        else
-            make_off_main(message, [message] { return decode_image_file(message.bytes()); });
-        return true;
+    case Command::ImageFromFileBytes: decode_bytes(message); return true;
     case Command::ImageFromFilePath: decode_path(message, *args); return true;
     case Command::ImagePixels:
     case Command::ImageSize: {
         auto image = page_resource<RgbaImage>(message, *args, "id", ResourceKind::Image);
-        if (!image) {
+        if (!image)
             message.reply_error(image.error());
-        } else if (*command == Command::ImageSize) {
+        else if (*command == Command::ImageSize)
             message.reply({{"width", (*image)->width}, {"height", (*image)->height}});
-        } else {
-            g_autofree char* encoded =
-                g_base64_encode((*image)->pixels.data(), (*image)->pixels.size());
-            message.reply(std::string(encoded));
-        }
+        else
+            pixel_data(message, std::move(image).value());
         return true;
     }
     default: return reply_not_supported(message);

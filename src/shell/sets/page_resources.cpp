@@ -13,6 +13,9 @@ struct ResourcesSlot {
     std::shared_ptr<ResourceTable> table;
     std::shared_ptr<std::map<std::string, std::uint64_t, std::less<>>> generations =
         std::make_shared<std::map<std::string, std::uint64_t, std::less<>>>();
+    std::shared_ptr<std::map<std::string, std::shared_ptr<ByteBudget const>, std::less<>>>
+        image_bytes = std::make_shared<
+            std::map<std::string, std::shared_ptr<ByteBudget const>, std::less<>>>();
 };
 
 ResourcesSlot const& slot_of(Application const& app)
@@ -34,6 +37,16 @@ void release_page(Application const& app, std::string const& label)
 ResourceTable& resources_of(Application const& app)
 {
     return *slot_of(app).table;
+}
+
+std::shared_ptr<ByteBudget const> image_bytes_of(Application const& app,
+                                                 std::string const& window_label)
+{
+    auto& budgets = *slot_of(app).image_bytes;
+    auto [entry, made] = budgets.try_emplace(window_label);
+    if (made)
+        entry->second = std::make_shared<ByteBudget>(kPageImageBytes, "image bytes held for this page");
+    return entry->second;
 }
 
 std::uint64_t page_generation(Application const& app, std::string const& window_label)

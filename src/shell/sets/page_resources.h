@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/command_message.h"
+#include "shell/core/byte_budget.h"
 #include "shell/core/resource_table.h"
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,16 @@ namespace shell {
 
 // The most resources one page may hold at a time.
 inline constexpr std::size_t kPageResourceLimit = 512;
+
+// The most bytes of pixels one page may make the program hold at a time: its images, those
+// being decoded for it (with what their decoders need meanwhile) and the pixel answers being
+// written for it.
+inline constexpr std::uint64_t kPageImageBytes = std::uint64_t(192) << 20;
+
+// The page's budget of kPageImageBytes. Main thread only; the budget itself may go to workers,
+// and a reservation keeps counting until it goes, whatever became of the page.
+std::shared_ptr<ByteBudget const> image_bytes_of(Application const& app,
+                                                 std::string const& window_label);
 
 // The application's table of what the pages hold (images, menus, tray icons).
 ResourceTable& resources_of(Application const& app);

@@ -17,11 +17,17 @@ NotifierFactory default_notifier()
 
 void Application::post_to_main(std::weak_ptr<void const> owner, std::function<void()> job) const
 {
-    std::lock_guard lock(m_state->jobs_mutex);
-    m_state->jobs.push_back([owner = std::move(owner), job = std::move(job)] {
-        if (auto alive = owner.lock())
-            job();
-    });
+    std::function<void()> after;
+    {
+        std::lock_guard lock(m_state->jobs_mutex);
+        m_state->jobs.push_back([owner = std::move(owner), job = std::move(job)] {
+            if (auto alive = owner.lock())
+                job();
+        });
+        after = m_state->after_post;
+    }
+    if (after)
+        after();
 }
 
 void Application::request_exit(int code) const

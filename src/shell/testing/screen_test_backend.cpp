@@ -156,7 +156,7 @@ void on_new_document(Window const& window, std::function<void()> handler)
     window.state()->new_document_handlers.push_back(std::move(handler));
 }
 
-Result<RgbaImage> decode_image_file(std::span<std::uint8_t const>)
+Result<RgbaImage> decode_image_file(std::span<std::uint8_t const>, DecodeAdmission const&)
 {
     return Failure{"the test backend decodes no image files"};
 }

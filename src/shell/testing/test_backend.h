@@ -25,6 +25,8 @@ struct TrayState;
 struct ApplicationState : ApplicationShared {
     std::mutex jobs_mutex;
     std::deque<std::function<void()>> jobs;  // posted, not yet run
+    // Called on the posting thread once a job is queued: a test may hold a worker there.
+    std::function<void()> after_post;
     std::optional<int> exit_code;            // set by request_exit
     bool restart_requested = false;
     bool tray_host = true;                   // whether a tray host shows the icons
