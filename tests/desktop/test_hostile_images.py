@@ -123,7 +123,7 @@ def test_images_are_refused_past_their_size_and_the_pages_bytes(page, files, out
 
 def test_pixel_answers_are_bounded_and_written_off_the_main_loop(page):
     # One after the other: decoding both at once would need more than the page's bytes.
-    large, small = (invoke_all(page, [png(side, side)])[0]["value"] for side in (4096, 2048))
+    large, small = (invoke_all(page, [png(side, side)])[0]["value"] for side in (4096, 512))
     with Watch(page) as watch:
         refused = call(page, "kv/image/pixel_data", json.dumps({"id": large}))
         length = page.probe.eval(f"""
@@ -132,8 +132,8 @@ def test_pixel_answers_are_bounded_and_written_off_the_main_loop(page):
             for (let i = 0; i < 4; i++)
               length = (await shell.invoke('kv/image/pixel_data', {{ id: {small} }})).length;
             return length""", timeout=120)
-    assert refused == {"error": "the image has 16777216 pixels; an answer carries those of at most 4194304"}
-    assert length == 4 * ((2048 * 2048 * 4 + 2) // 3)
+    assert refused == {"error": "the image has 16777216 pixels; an answer carries those of at most 262144"}
+    assert length == 4 * ((512 * 512 * 4 + 2) // 3)
     watch.check()
 
 

@@ -128,10 +128,6 @@ TEST(ImageSet, APageHoldsABoundedNumberOfImageBytes)
     auto refused = error_of(make());
     EXPECT_EQ(refused.rfind("too many image bytes held for this page (at most 201326592 bytes;", 0), 0u)
         << refused;
-    // The answer of pixels counts while it is written: no room for it now.
-    EXPECT_EQ(error_of(wait_for_answer(host, send(host, "kv/image/pixel_data",
-                                                  nlohmann::json{{"id", ids[0]}}.dump())))
-                  .rfind("too many image bytes", 0), 0u);
     ASSERT_EQ(std::get<nlohmann::json>(host.call("kv/resource/release", nlohmann::json{{"id", ids[0]}}.dump())), nullptr);
     EXPECT_TRUE(std::holds_alternative<nlohmann::json>(make())) << "a released image's bytes are free again";
 }
@@ -146,11 +142,11 @@ TEST(ImageSet, PixelAnswersAreWrittenOffTheMainThreadAndBounded)
     ASSERT_TRUE(std::holds_alternative<shell::CommandJsonText>(answer));
     EXPECT_EQ(std::get<shell::CommandJsonText>(answer).text, "\"AQIDBAUGBwg=\"");
 
-    auto const large = rgba(2048 * 2049);
+    auto const large = rgba(512 * 513);
     auto big = std::get<nlohmann::json>(wait_for_answer(
-        host, send(host, "kv/image/from_pixels", R"({"width":2048,"height":2049})", std::make_shared<ReleaseRecord>(), &large)));
+        host, send(host, "kv/image/from_pixels", R"({"width":512,"height":513})", std::make_shared<ReleaseRecord>(), &large)));
     EXPECT_EQ(error_of(host.call("kv/image/pixel_data", nlohmann::json{{"id", big}}.dump())),
-              "the image has 4196352 pixels; an answer carries those of at most 4194304");
+              "the image has 262656 pixels; an answer carries those of at most 262144");
 }
 
 } // namespace

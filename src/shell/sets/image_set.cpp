@@ -26,9 +26,10 @@ constexpr std::uint64_t kMaxImageFileBytes = 64u * 1024 * 1024;
 // decoder's own buffers (a progressive JPEG's coefficients and its picture, 9 bytes a pixel)
 // and then the RGBA copy of its result beside the picture. A decoded image keeps 4.
 constexpr std::uint64_t kDecodingBytesPerPixel = 10;
-// The largest image whose pixels one answer carries: 16 MiB of RGBA, 22 MiB of base64 text.
-// Handing a longer text to the web view would hold the main loop.
-constexpr std::uint64_t kMaxAnsweredPixels = 4u * 1024 * 1024;
+// The largest image whose pixels one answer carries: 512 x 512, 1 MiB of RGBA, 1.4 MB of
+// base64 text. The web view takes about a tenth of a second per megabyte of answer on the
+// main thread, so a longer text would hold the main loop.
+constexpr std::uint64_t kMaxAnsweredPixels = 256u * 1024;
 
 // An image held for the page, with its claim on the page's bytes: both go when the last
 // holder lets go.
