@@ -1,5 +1,6 @@
 import { Link, useParams } from 'react-router';
 import { Composer } from '../components/Composer.jsx';
+import { LoadFailure } from '../components/LoadFailure.jsx';
 import { MessageList } from '../components/MessageList.jsx';
 import { useFileUpload } from '../components/useFileUpload.js';
 import { useRoomHistory } from '../components/useRoomHistory.js';
@@ -13,7 +14,7 @@ export function ChatRoomPage() {
   const roomId = parseRoomId(useParams().roomId);
   const { user, token } = useAuth();
   const history = useRoomHistory(roomId);
-  const { messages, connected, sendMessage } = useRoomChat(roomId, user.email, token, history);
+  const { messages, connected, sendMessage } = useRoomChat(roomId, user.email, token, history.messages);
   const { uploading, uploadError, onFileChosen } = useFileUpload(roomId);
 
   return (
@@ -22,6 +23,7 @@ export function ChatRoomPage() {
         <Link to="/rooms">&lt; 목록</Link>
         <span className="chat-status">{chatStatusText(connected)}</span>
       </header>
+      {history.failed && <LoadFailure text="대화 내용을 불러오지 못했습니다." onRetry={history.retry} />}
       <MessageList messages={messages} userId={user.id} />
       {uploadError && <p className="error">{uploadError}</p>}
       <Composer onSend={sendMessage} uploading={uploading} onFileChosen={onFileChosen} />
