@@ -1,7 +1,7 @@
 import { Link } from 'react-router';
 import { pagePaths } from '../routes/pagePaths.js';
 import { LoadFailure } from './LoadFailure.jsx';
-import { useRoomMembers } from './useRoomMembers.js';
+import { useRoomMembers } from '../rooms/useRoomMembers.js';
 
 function MemberList({ members, loading, failed, retry }) {
   let items;

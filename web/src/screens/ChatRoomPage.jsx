@@ -2,9 +2,9 @@ import { Link, useParams } from 'react-router';
 import { Composer } from '../components/Composer.jsx';
 import { LoadFailure } from '../components/LoadFailure.jsx';
 import { MessageList } from '../components/MessageList.jsx';
-import { useFileUpload } from '../components/useFileUpload.js';
-import { useRoomHistory } from '../components/useRoomHistory.js';
-import { parseRoomId } from '../rooms/roomId.js';
+import { useRoomHistory } from '../rooms/useRoomHistory.js';
+import { parseRoomId } from '../api/roomId.js';
+import { useRoomFileUpload } from '../files/useRoomFileUpload.js';
 import { chatStatusText } from './chatStatus.js';
 import { useRoomChat } from '../realtime/useRoomChat.js';
 import { useAuth } from '../session/useAuth.js';
@@ -15,7 +15,7 @@ export function ChatRoomPage() {
   const { user, token } = useAuth();
   const history = useRoomHistory(roomId);
   const { messages, connected, sendMessage } = useRoomChat(roomId, user.email, token, history.messages);
-  const { uploading, uploadError, onFileChosen } = useFileUpload(roomId);
+  const { uploading, error: uploadError, onFileChosen } = useRoomFileUpload(roomId);
 
   return (
     <div className="chat-page">

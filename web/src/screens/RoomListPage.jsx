@@ -2,7 +2,7 @@ import { Link, useNavigate } from 'react-router';
 import { Avatar } from '../components/Avatar.jsx';
 import { LoadFailure } from '../components/LoadFailure.jsx';
 import { RoomRow } from '../components/RoomRow.jsx';
-import { useMyRooms } from '../components/useMyRooms.js';
+import { useMyRooms } from '../rooms/useMyRooms.js';
 import { useNotifications } from '../notifications/NotificationsProvider.jsx';
 import { pagePaths } from '../routes/pagePaths.js';
 import { useAuth } from '../session/useAuth.js';

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { roomsApi } from '../api/roomsApi.js';
-import { loadExpandedRoomIds, saveExpandedRoomIds } from '../rooms/expandedRoomIds.js';
+import { loadExpandedRoomIds, saveExpandedRoomIds } from './expandedRoomIds.js';
 
 // A row's fold state and its member list, fetched at most once per visit unless it failed
 // and the user asks again (`retry`).
