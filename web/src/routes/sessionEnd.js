@@ -9,7 +9,8 @@ export function isOnLoginScreen(path) {
 }
 
 const browserPath = () => globalThis.location?.pathname ?? '';
-const loadLoginDocument = () => globalThis.location.assign(pagePaths.login);
+// A full load, not a route change: nothing of the screens' state survives it.
+export const loadLoginDocument = () => globalThis.location.assign(pagePaths.login);
 
 // A refused session ends it anywhere but on the login screen: the stored session goes and the
 // login page is loaded as a new document, so nothing of the ended session's state survives.
