@@ -7,7 +7,7 @@ import { useAuth } from '../session/useAuth.js';
 export const LOGIN_FAILED_TEXT = '로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.';
 export const SERVER_UNREACHABLE_TEXT = '서버에 연결할 수 없습니다. 잠시 후 다시 시도하세요.';
 
-// The password is blamed only when the server has answered and refused.
+// The password is blamed unless the server could not be reached or failed on its own side.
 const failureText = (error) => (isServerUnreachable(error) ? SERVER_UNREACHABLE_TEXT : LOGIN_FAILED_TEXT);
 
 export function LoginPage() {
