@@ -14,7 +14,7 @@ import zlib
 import pytest
 
 import kelvo_harness as harness
-from page_calls import call, page  # noqa: F401  (page is a fixture)
+from page_calls import call
 from test_permissions_and_commands import SaveDialog
 
 MB = 1000 * 1000
