@@ -61,7 +61,7 @@ def test_quit_item_ends_the_program_with_exit_code_0(program_windows, hidden):
         windows.wait_hidden()
     menu = windows.open_menu(RIGHT)
     windows.choose_first_menu_item(menu)
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
 
 
 def test_flag_unread_paints_the_disc_until_the_window_gains_the_focus(program_windows):

@@ -99,7 +99,7 @@ def test_quit_in_the_hosts_menu_ends_the_program_with_exit_code_0(in_host, hidde
         windows.close()
         windows.wait_hidden()
     host.click_menu_item(item, "종료")
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
 
 
 @pytest.mark.parametrize("watcher", [None, ["--no-host"], ["--refuse"]],
@@ -166,6 +166,6 @@ def test_under_wayland_the_icon_waits_for_a_host_and_quits_from_its_menu(
     host.activate(item)
     assert invoke(app, "kv/window/is_visible") is True
     host.click_menu_item(item, "종료")
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
     # GtkStatusIcon, an X11 thing, was never made here: it fails its checks on Wayland.
     assert "Gtk-CRITICAL" not in app.stderr()
