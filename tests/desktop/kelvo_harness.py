@@ -258,6 +258,10 @@ class App:
             "KELVO_PROBE_SOCKET": str(self.socket_path),
             "GDK_BACKEND": "x11",
             "NO_AT_BRIDGE": "1",
+            # Without an address the web view asks the session bus for the accessibility bus
+            # and waits for the answer: on a private bus that starts a bus launcher, which a
+            # loaded machine can take the better part of half a minute to start.
+            "AT_SPI_BUS_ADDRESS": f"unix:path={self.root / 'no-accessibility-bus'}",
         })
         if data_dir:
             environment["KELVO_PROBE_DATA_DIR"] = str(self.root / "web-data")
