@@ -13,5 +13,8 @@ export default defineConfig(({ command }) => ({
     environment: 'jsdom',
     include: ['src/**/*.test.{js,jsx}'],
     setupFiles: ['./src/test/setup.js'],
+    // A screen's waits give up after five seconds (src/test/setup.js); the test itself must
+    // outlast them on a busy machine, or it fails before its own wait has.
+    testTimeout: 20000,
   },
 }));

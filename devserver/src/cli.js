@@ -20,6 +20,7 @@ export function parseCommandLine(argv) {
       'web-dist': { type: 'string' },
       'test-controls': { type: 'boolean', default: false },
       'update-server': { type: 'boolean', default: false },
+      'data-dir': { type: 'string' },
     },
     strict: true,
     allowPositionals: false,
@@ -33,5 +34,6 @@ export function parseCommandLine(argv) {
     webDist: values['web-dist'] ?? null,
     testControls: values['test-controls'],
     updateServer: values['update-server'],
+    dataDir: values['data-dir'] ?? null,
   };
 }

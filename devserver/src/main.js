@@ -16,6 +16,7 @@ async function main() {
   }
   const devServer = await createDevServer({
     seed, webDist: options.webDist, testControls: options.testControls, updateServer: options.updateServer,
+    dataDir: options.dataDir,
   });
   const url = await devServer.listen({ host: options.host, port: options.port });
   const updates = devServer.updateServer;

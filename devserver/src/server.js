@@ -13,6 +13,7 @@ import { Faults } from './controls/faults.js';
 import { DirectoryAnswers } from './controls/directory.js';
 import { RequestLog } from './controls/request-log.js';
 import { storeFromSeed } from './store/seed.js';
+import { keepSessions } from './store/kept-sessions.js';
 import { createChat } from './chat/chat.js';
 import { UpdateFeed } from './updates/feed.js';
 import { startUpdateServer } from './updates/update-server.js';
@@ -26,7 +27,9 @@ export function hostForUrl(host) {
   return host.includes(':') ? `[${host}]` : host;
 }
 
-export async function createDevServer({ seed, webDist = null, testControls = false, updateServer = false }) {
+export async function createDevServer({
+  seed, webDist = null, testControls = false, updateServer = false, dataDir = null,
+}) {
   const app = {
     seed,
     store: storeFromSeed(seed),
@@ -40,12 +43,15 @@ export async function createDevServer({ seed, webDist = null, testControls = fal
     chat: null,
     updates: updateServer ? new UpdateFeed() : null,
   };
+  if (dataDir) keepSessions(app.store, dataDir);
   let updates = null;
   app.chat = await createChat(app);
 
   app.reset = (newSeed) => {
     if (newSeed !== undefined) app.seed = newSeed;
     app.store = storeFromSeed(app.seed);
+    // A reset ends every session, the kept ones too.
+    if (dataDir) keepSessions(app.store, dataDir, { restore: false });
     app.limits = { ...kDefaultLimits };
     app.directory.clear();
     app.faults.clear();

@@ -1,5 +1,5 @@
 // Starts the development server's command line as a child process for a test suite:
-//   const server = await startDevServer({ seed, webDist });
+//   const server = await startDevServer({ seed, webDist, dataDir });
 //   await server.control('reset');            // GET when no body is given
 //   await server.control('revoke', { token }); // POST with a JSON body
 //   await server.stop();
@@ -34,6 +34,7 @@ export async function startDevServer({
   webDist,
   testControls = true,
   updateServer = false,
+  dataDir,
   port = 0,
   host = '127.0.0.1',
   startTimeoutMs = 30000,
@@ -43,6 +44,7 @@ export async function startDevServer({
   if (webDist) args.push('--web-dist', webDist);
   if (testControls) args.push('--test-controls');
   if (updateServer) args.push('--update-server');
+  if (dataDir) args.push('--data-dir', dataDir);
 
   // The child also ends when its standard input closes, so even a test process that is
   // killed outright leaves no server behind.

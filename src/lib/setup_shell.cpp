@@ -65,11 +65,11 @@ void on_main_window_event(shell::Application const& app, shell::Window const& wi
     switch (event.kind()) {
     case shell::WindowEvent::Kind::CloseRequested: {
         event.prevent_close();
-        // Hidden with no tray host showing the icon, the window could never come back, nor
-        // could the program be quit: it goes to the task bar instead.
+        // Hidden with no tray host showing the icon, the window could never come back, and
+        // the tray's quit item would be out of reach: closing quits the way that item does.
         auto tray = app.tray_by_id(kMainLabel);
         if (tray && !shell::tray_is_shown(*tray))
-            (void)shell::iconify_window(window);
+            app.request_exit(0);
         else
             (void)window.hide();
         break;

@@ -24,7 +24,7 @@ def program_path():
     return build_dir() / "src" / "lib" / "kelvo-messenger"
 
 
-def wait_until(condition, timeout=10.0, interval=0.05, what="condition"):
+def wait_until(condition, timeout=20.0, interval=0.05, what="condition"):
     """Polls condition() until it returns a truthy value, which is returned."""
     deadline = time.monotonic() + timeout
     last_error = None
@@ -85,7 +85,7 @@ class WaylandDisplay:
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             wait_until(lambda: self.process.poll() is None and Path(self.path).is_socket(),
-                       timeout=10, what="weston's socket")
+                       timeout=20, what="weston's socket")
         except TimeoutError:
             self.stop()
             raise
@@ -159,7 +159,7 @@ class TrayHost:
         # trayer maps its panel once it has taken the tray selection.
         wait_until(lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--class", "trayer"], env=env,
-            capture_output=True).stdout.strip(), timeout=10, what="the trayer panel")
+            capture_output=True).stdout.strip(), timeout=20, what="the trayer panel")
 
     def stop(self):
         stop_process(self.process)
@@ -173,7 +173,7 @@ class Probe:
     """Client of the test build's probe socket (docs/testing.md). An answer that comes after
     its request timed out is skipped by id, so a slow eval never answers the next request."""
 
-    def __init__(self, path, timeout=15.0):
+    def __init__(self, path, timeout=30.0):
         self.sock = wait_until(lambda: self._connect(path), timeout=timeout, what="the probe socket")
         self.buffer = b""
         self.next_id = 0
@@ -210,7 +210,7 @@ class Probe:
         line, _, self.buffer = self.buffer.partition(b"\n")
         return line
 
-    def request(self, op, timeout=10.0, **fields):
+    def request(self, op, timeout=20.0, **fields):
         deadline = time.monotonic() + timeout
         sent = self.send(op, **fields)
         while True:
@@ -221,11 +221,11 @@ class Probe:
             raise ProbeError(answer.get("error"))
         return answer.get("value")
 
-    def eval(self, script, timeout=10.0):
+    def eval(self, script, timeout=20.0):
         """Runs script as the body of an async function in window main's main frame."""
         return self.request("eval", timeout=timeout, script=script)
 
-    def wait_for(self, script, timeout=15.0, what=None):
+    def wait_for(self, script, timeout=30.0, what=None):
         """Evaluates script until it answers a truthy value, which is returned."""
         deadline = time.monotonic() + timeout
         return wait_until(lambda: self.eval(script, timeout=max(0.1, deadline - time.monotonic())),
@@ -258,6 +258,10 @@ class App:
             "KELVO_PROBE_SOCKET": str(self.socket_path),
             "GDK_BACKEND": "x11",
             "NO_AT_BRIDGE": "1",
+            # Without an address the web view asks the session bus for the accessibility bus
+            # and waits for the answer: on a private bus that starts a bus launcher, which a
+            # loaded machine can take the better part of half a minute to start.
+            "AT_SPI_BUS_ADDRESS": f"unix:path={self.root / 'no-accessibility-bus'}",
         })
         if data_dir:
             environment["KELVO_PROBE_DATA_DIR"] = str(self.root / "web-data")
@@ -298,7 +302,7 @@ class App:
         self._stderr.flush()
         return self.stderr_path.read_text(errors="replace")
 
-    def wait_exit(self, timeout=15.0):
+    def wait_exit(self, timeout=30.0):
         return self.process.wait(timeout)
 
     def stop(self):

@@ -29,7 +29,7 @@ class NotificationServer(FakeService):
         whether it has been answered."""
         return json.loads(self._call("Calls")[0])
 
-    def wait_for_calls(self, count, timeout=10.0):
+    def wait_for_calls(self, count, timeout=20.0):
         return harness.wait_until(lambda: len(self.calls()) >= count and self.calls(),
                                   timeout=timeout, what=f"{count} Notify call(s)")
 

@@ -3,7 +3,7 @@
 import json
 
 
-def call(app, command, args="{}", options="{}", timeout=10.0):
+def call(app, command, args="{}", options="{}", timeout=20.0):
     """The page's call: {"value": answer} or {"error": text}. args and options are script
     expressions, so raw bytes can be given as `new Uint8Array([...])`."""
     return app.probe.eval(

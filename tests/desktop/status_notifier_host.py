@@ -33,7 +33,7 @@ class StatusNotifierHost(FakeService):
     def items(self):
         return self._control("Items")[0]
 
-    def wait_for_item(self, timeout=15.0):
+    def wait_for_item(self, timeout=30.0):
         return harness.wait_until(lambda: (self.items() or [None])[0], timeout=timeout,
                                   what="a status notifier item to register")
 

@@ -271,8 +271,8 @@ def test_a_sub_frame_cannot_use_the_bridge(program):
 
 def test_the_page_can_send_events_to_its_own_listeners(program):
     app, _ = program
-    heard = app.probe.eval("""
-        const heard = [];
+    app.probe.eval("""
+        const heard = window.__heard = [];
         const shell = window.__KELVO_SHELL__;
         const handler = shell.callback((message) => heard.push([message.event, message.payload]));
         await shell.invoke('kv/event/listen', { event: 'page-note', target: { kind: 'any' }, handler });
@@ -282,6 +282,8 @@ def test_the_page_can_send_events_to_its_own_listeners(program):
         await shell.invoke('kv/event/deliver_to',
             { event: 'page-note', target: { kind: 'window', label: 'elsewhere' }, payload: 3 });
         await shell.invoke('kv/event/broadcast', { event: 'page-note', payload: 'last' });
-        for (let i = 0; i < 100 && heard.length < 3; i += 1) await new Promise((r) => setTimeout(r, 50));
-        return heard;""")
+        return true;""")
+    # Events arrive in the order sent: once the last is in, the one for elsewhere would be too.
+    heard = app.probe.wait_for("return window.__heard.some(([, payload]) => payload === 'last')"
+                               " && window.__heard", what="the last event")
     assert heard == [["page-note", {"n": 1}], ["page-note", 2], ["page-note", "last"]]

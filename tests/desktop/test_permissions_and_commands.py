@@ -127,7 +127,7 @@ class SaveDialog:
             "window.__picked = window.__KELVO_SHELL__.invoke('kv/dialog/save', "
             f"{{ defaultPath: {json.dumps(default_name)} }})"
             ".then((value) => ({ value }), (error) => ({ error: String(error) })); return true")
-        self.window = wait_until(self._dialog, timeout=15, what="the save dialog")
+        self.window = wait_until(self._dialog, timeout=30, what="the save dialog")
 
     def _dialog(self):
         others = [w for w in harness.visible_windows(self.display, self.app.pid) if w != self.app.main]

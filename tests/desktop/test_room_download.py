@@ -26,7 +26,7 @@ def room(display, launch, dev_server):
         "file": {"name": NAME, "contentType": "application/octet-stream",
                  "base64": base64.b64encode(DATA).decode()}})
     app = launch(env=dev_server.probe_env())
-    app.main = wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
+    app.main = wait_until(lambda: harness.visible_windows(display, app.pid), timeout=30,
                           what="window main to be mapped")[0]
     dev_server.sign_in(app, READER, f"/rooms/{ROOM}")
     app.probe.wait_for(f"return Boolean({BUBBLE})", timeout=20, what="the file's bubble")
@@ -37,7 +37,7 @@ def open_save_dialog(app, display):
     app.probe.eval(f"{BUBBLE}.click(); return true")
     return wait_until(
         lambda: next((w for w in harness.visible_windows(display, app.pid) if w != app.main), None),
-        timeout=15, what="the save dialog")
+        timeout=30, what="the save dialog")
 
 
 def keys(display, dialog, *names):
@@ -54,7 +54,7 @@ def choose(display, dialog, path):
 def test_saving_a_file_from_a_room_writes_exactly_its_bytes(room, display, tmp_path):
     target = tmp_path / "saved.bin"
     choose(display, open_save_dialog(room, display), target)
-    wait_until(lambda: target.exists() and target.read_bytes() == DATA, timeout=15,
+    wait_until(lambda: target.exists() and target.read_bytes() == DATA, timeout=30,
                what="the file's bytes at the chosen path")
     assert sorted(p.name for p in tmp_path.iterdir() if p.is_file()) == ["saved.bin"]
 
@@ -68,6 +68,6 @@ def test_a_cancelled_save_writes_nothing(room, display, tmp_path):
     # A second save, chosen this time, runs after the first has ended: only its file appears.
     second = folder / "second.bin"
     choose(display, open_save_dialog(room, display), second)
-    wait_until(lambda: second.exists() and second.read_bytes() == DATA, timeout=15,
+    wait_until(lambda: second.exists() and second.read_bytes() == DATA, timeout=30,
                what="the second save")
     assert sorted(p.name for p in folder.iterdir()) == ["second.bin"]

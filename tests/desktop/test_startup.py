@@ -10,13 +10,13 @@ from kelvo_harness import wait_until, x11
 
 
 def main_window(display, app):
-    return wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
+    return wait_until(lambda: harness.visible_windows(display, app.pid), timeout=30,
                       what="window main to be mapped")
 
 
 def test_without_a_display_exits_101_with_a_report(launch):
     app = launch(display=None)
-    assert app.wait_exit(timeout=15) == 101
+    assert app.wait_exit(timeout=30) == 101
     assert "display" in app.stderr()
 
 

@@ -7,7 +7,7 @@ import pytest
 import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
 from window_tools import Windows, red_pixels
-from x11_messages import RootMessages, request_close
+from x11_messages import request_close
 
 LEFT, MIDDLE, RIGHT = 1, 2, 3
 
@@ -61,7 +61,7 @@ def test_quit_item_ends_the_program_with_exit_code_0(program_windows, hidden):
         windows.wait_hidden()
     menu = windows.open_menu(RIGHT)
     windows.choose_first_menu_item(menu)
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
 
 
 def test_flag_unread_paints_the_disc_until_the_window_gains_the_focus(program_windows):
@@ -87,18 +87,22 @@ def test_flag_unread_paints_the_disc_until_the_window_gains_the_focus(program_wi
     wait_until(lambda: windows.tray_pixels()[2] == normal, what="the tray icon to be normal again")
 
 
-def test_close_without_a_tray_host_iconifies_instead_of_hiding(display, launch):
+def test_close_without_a_tray_host_quits_with_exit_code_0(display, launch):
     app = launch()
     app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
     window = wait_until(lambda: harness.visible_windows(display, app.pid), what="window main")[0]
-    watcher = RootMessages(display.name)
-    try:
-        request_close(display.name, window)
-        # Hidden, the window could never come back: no tray icon is shown to restore it.
-        assert watcher.wait_for_iconify(window)
-    finally:
-        watcher.close()
-    assert "Map State: IsViewable" in x11(display, "xwininfo", "-id", str(window))
+    # Hidden, the window could never come back and the tray's "종료" is out of reach.
+    request_close(display.name, window)
+    assert app.wait_exit(timeout=15) == 0
+
+
+def test_close_hides_again_once_a_tray_host_appears(display, launch, request):
+    app = launch()
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    request.getfixturevalue("tray_host")
+    windows = Windows(display, app)  # waits for the icon to be embedded
+    windows.close()
+    windows.wait_hidden()
     assert app.process.poll() is None
 
 

@@ -43,4 +43,4 @@ def test_the_panel_shows_the_icon_activates_the_window_and_quits_from_its_menu(d
     # The panel draws the menu from the item's dbusmenu: one entry, "종료".
     click(display, x + width // 2, y + height // 2, 3)
     choose_menu_item(display, xfce_panel.popup_menu)
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0

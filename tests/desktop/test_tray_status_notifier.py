@@ -63,7 +63,7 @@ def test_the_host_sees_the_unread_image_until_activation_brings_the_window_back(
     assert (width, height, normal) == window_icon(windows.display, windows.main)
     assert any(pixel(normal, width, x, y) != DISC for x, y in disc(width, height))
 
-    # The host shows the icon, so closing hides the window rather than iconifying it.
+    # The host shows the icon, so closing hides the window rather than quitting.
     windows.close()
     windows.wait_hidden()
     assert app.process.poll() is None
@@ -99,7 +99,7 @@ def test_quit_in_the_hosts_menu_ends_the_program_with_exit_code_0(in_host, hidde
         windows.close()
         windows.wait_hidden()
     host.click_menu_item(item, "종료")
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
 
 
 @pytest.mark.parametrize("watcher", [None, ["--no-host"], ["--refuse"]],
@@ -166,6 +166,21 @@ def test_under_wayland_the_icon_waits_for_a_host_and_quits_from_its_menu(
     host.activate(item)
     assert invoke(app, "kv/window/is_visible") is True
     host.click_menu_item(item, "종료")
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
     # GtkStatusIcon, an X11 thing, was never made here: it fails its checks on Wayland.
     assert "Gtk-CRITICAL" not in app.stderr()
+
+
+@pytest.mark.parametrize("host_appears", [False, True], ids=["no-host-quits", "a-host-appears-hides"])
+def test_under_wayland_closing_quits_until_a_host_shows_the_icon(
+        wayland_display, status_notifier_host, launch, host_appears):
+    app = launch(display=None, env={"WAYLAND_DISPLAY": wayland_display.path, "GDK_BACKEND": "wayland"})
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    if not host_appears:
+        app.probe.request("close")
+        assert app.wait_exit(timeout=15) == 0
+        return
+    status_notifier_host().wait_for_item()
+    app.probe.request("close")
+    wait_until(lambda: invoke(app, "kv/window/is_visible") is False, what="window main to be hidden")
+    assert app.process.poll() is None

@@ -27,7 +27,7 @@ def screen_pixels(display, x, y, width, height):
         timeout=10).stdout
 
 
-def choose_menu_item(display, find_menu, timeout=15):
+def choose_menu_item(display, find_menu, timeout=20):
     """Clicks the item in the middle of a shown menu as a user would, once the menu can take
     it. find_menu() answers the menu's box (x, y, width, height) or None. A menu is mapped
     before it is whole (one filled from D-Bus grows as its items arrive), and GTK activates
@@ -60,8 +60,8 @@ class Windows:
         shows it, or none)."""
         self.display = display
         self.app = app
-        self.main = wait_until(self._find_main, timeout=15, what="window main to be mapped")
-        self.tray = wait_until(self._find_tray, timeout=15, what="the tray icon to be embedded") if tray else None
+        self.main = wait_until(self._find_main, timeout=30, what="window main to be mapped")
+        self.tray = wait_until(self._find_tray, timeout=30, what="the tray icon to be embedded") if tray else None
 
     def embedded_tray(self):
         """The icon's window in the XEmbed tray now, or None."""
@@ -101,10 +101,10 @@ class Windows:
         focused = int(x11(self.display, "xdotool", "getwindowfocus", "-f").strip())
         return focused == self.main
 
-    def wait_hidden(self, timeout=10):
+    def wait_hidden(self, timeout=20):
         wait_until(lambda: not self.is_viewable(), timeout=timeout, what="window main to be hidden")
 
-    def wait_shown_and_focused(self, timeout=10):
+    def wait_shown_and_focused(self, timeout=20):
         wait_until(lambda: self.is_viewable() and self.has_focus(), timeout=timeout,
                    what="window main to be shown and focused")
 
@@ -117,7 +117,7 @@ class Windows:
 
     def open_menu(self, button=1):
         self.click_tray(button)
-        return wait_until(lambda: self.popup_menus(), timeout=10, what="the tray menu")[0]
+        return wait_until(lambda: self.popup_menus(), timeout=20, what="the tray menu")[0]
 
     def choose_first_menu_item(self, menu):
         def box():

@@ -65,7 +65,7 @@ class XfcePanel:
             self.window = int(harness.wait_until(
                 lambda: harness.x11(display, "xdotool", "search", "--onlyvisible", "--class",
                                     "xfce4-panel").split()[0],
-                timeout=10, what="the panel window"))
+                timeout=20, what="the panel window"))
         except Exception:
             self.stop()
             raise

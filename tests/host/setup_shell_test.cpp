@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // setup_shell and the handlers it installs, on the test backend.
 namespace {
 
@@ -50,17 +52,18 @@ TEST(SetupShell, TheQuitItemEndsTheProgramWithZero)
 struct CloseCase {
     char const* name;
     bool tray_host;
-    bool hidden, iconified;
+    bool hidden;
+    std::optional<int> exit_code;
 };
 
-constexpr CloseCase kCloseCases[] = {
-    {"with_a_tray_host_the_window_hides", true, true, false},
-    {"without_one_it_goes_to_the_task_bar", false, false, true},
+const CloseCase kCloseCases[] = {
+    {"with_a_tray_host_the_window_hides", true, true, std::nullopt},
+    {"without_one_the_program_quits_as_its_quit_item_would", false, false, 0},
 };
 
 class SetupShellClose : public testing::TestWithParam<CloseCase> {};
 
-TEST_P(SetupShellClose, ClosingWindowMainNeverEndsIt)
+TEST_P(SetupShellClose, ClosingWindowMainNeverDestroysIt)
 {
     auto app = started();
     app.state()->tray_host = GetParam().tray_host;
@@ -68,7 +71,8 @@ TEST_P(SetupShellClose, ClosingWindowMainNeverEndsIt)
     auto event = shell::testing::send_window_event(window, WindowEvent::Kind::CloseRequested);
     EXPECT_TRUE(event.close_prevented());
     EXPECT_EQ(!window.state()->visible, GetParam().hidden);
-    EXPECT_EQ(window.state()->iconified, GetParam().iconified);
+    EXPECT_FALSE(window.state()->iconified);
+    EXPECT_EQ(app.state()->exit_code, GetParam().exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SetupShellClose, testing::ValuesIn(kCloseCases),

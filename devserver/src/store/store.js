@@ -14,6 +14,7 @@ export class Store {
     this.messages = new Map(); // room id -> messages, oldest first
     this.files = new Map();
     this.next = { user: 1, room: 1, message: 1, file: 1 };
+    this.onTokensChanged = () => {};
   }
 
   // --- accounts ---
@@ -75,6 +76,7 @@ export class Store {
   issueToken(userId) {
     const token = randomBytes(32).toString('base64url');
     this.tokens.set(token, { userId, revoked: false });
+    this.onTokensChanged();
     return token;
   }
 
@@ -88,6 +90,7 @@ export class Store {
     const entry = this.tokens.get(token);
     if (!entry || entry.revoked) return 0;
     entry.revoked = true;
+    this.onTokensChanged();
     return 1;
   }
 
@@ -99,6 +102,7 @@ export class Store {
         count += 1;
       }
     }
+    if (count > 0) this.onTokensChanged();
     return count;
   }
 

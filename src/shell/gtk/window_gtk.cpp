@@ -4,6 +4,7 @@
 #include "shell/glib/guarded.h"
 #include "shell/gtk/application_gtk.h"
 #include "shell/gtk/gpu_facts_linux.h"
+#include "shell/gtk/page_background_gtk.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/web_view_extensions.h"
 
@@ -172,6 +173,7 @@ Result<Window> create_window(Application const& app, kelvo::WindowSettings const
     g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
     state->web_view = create_web_view(app_state, settings, content);
     gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(state->web_view));
+    keep_page_background(app_state.web_context.get(), *state, content);
 
     Window window(state);
     confine_to_page_origin(state->web_view);

@@ -103,6 +103,17 @@ void handle(ConnectionPtr const& connection, std::string const& line)
         connection->app.request_exit(request.value("code", 0));
         return;
     }
+    if (op == "close") {
+        // What a window manager's close button does; a Wayland compositor offers a test no
+        // other way to ask.
+        auto window = connection->app.window("main");
+        GtkWindow* native = window ? gtk::native_window(*window) : nullptr;
+        if (!native)
+            return answer_error(*connection, id, "window main does not exist");
+        write_line(*connection, {{"id", id}, {"ok", true}, {"value", nullptr}});
+        gtk_window_close(native);
+        return;
+    }
     if (op == "refusals")
         return write_line(*connection, {{"id", id}, {"ok", true}, {"value", refusals()}});
     answer_error(*connection, id, "unknown op " + op);
