@@ -61,11 +61,19 @@ class Watch:
         with open(f"/proc/{self.app.pid}/clear_refs", "w") as clear:
             clear.write("5")   # the peak starts again from here
         self.heartbeat = harness.Probe(self.app.socket_path)
+        # A page that has just loaded still keeps the main loop busy: wait until it is quiet.
+        harness.wait_until(lambda: self._round_trip() < 0.05, timeout=30, interval=0.01,
+                           what="a quiet main loop")
         self.stop = threading.Event()
         self.longest = 0.0
         self.thread = threading.Thread(target=self._beat, daemon=True)
         self.thread.start()
         return self
+
+    def _round_trip(self):
+        start = time.monotonic()
+        self.heartbeat.request("refusals", timeout=60)
+        return time.monotonic() - start
 
     def _beat(self):
         while not self.stop.is_set():
