@@ -7,14 +7,16 @@ away, counts each item's NewIcon signals, and offers a control interface
 (org.kelvo.test.TrayHostControl on the same object) through which a test reads the items and
 makes the host come and go, as a panel restarting would.
 
-    fake_status_notifier_watcher.py [--no-host] [--refuse]
+    fake_status_notifier_watcher.py [--no-host] [--refuse] [--hang]
 
 --no-host starts without a registered host; --refuse answers every item's registration with
-an error. The line "ready" on standard output means the name is owned.
+an error; --hang keeps the name but answers nothing once it is owned, as a hung panel would.
+The line "ready" on standard output means the name is owned.
 """
 
 import argparse
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -121,6 +123,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--no-host", action="store_true")
     parser.add_argument("--refuse", action="store_true")
+    parser.add_argument("--hang", action="store_true")
     options = parser.parse_args()
 
     loop = GLib.MainLoop()
@@ -132,6 +135,9 @@ def main():
 
     def acquired(*_):
         print("ready", flush=True)
+        if options.hang:
+            # The loop never turns again: every call waits until its caller gives up.
+            GLib.idle_add(lambda: time.sleep(3600))
 
     def lost(*_):
         print("could not own " + WATCHER, file=sys.stderr, flush=True)

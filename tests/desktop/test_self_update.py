@@ -58,12 +58,13 @@ def installed(tmp_path):
 
 @pytest.fixture
 def start(launch, display, update_server, tmp_path):
-    def run(program):
+    def run(program, env=None):
         app = launch(program=program, env={
             **update_server.probe_env(),
             "KELVO_PROBE_UPDATE_ENDPOINT": f"{update_server.update_url}/updates/latest.json",
             "KELVO_PROBE_UPDATE_CA_FILE": update_server.update_ca_file,
             "KELVO_TEST_UPDATE_MARK": str(tmp_path / "new-version-started"),
+            **(env or {}),
         })
         wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
                    what="window main to be mapped")
