@@ -20,6 +20,8 @@ import time
 
 from gi.repository import Gio, GLib
 
+from fake_service import serve
+
 WATCHER = "org.kde.StatusNotifierWatcher"
 PATH = "/StatusNotifierWatcher"
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
@@ -47,10 +49,11 @@ INTERFACE_XML = """
 
 
 class FakeWatcher:
-    def __init__(self, connection, host, refuse):
+    def __init__(self, connection, host, refuse, hang):
         self.connection = connection
         self.host = host
         self.refuse = refuse
+        self.hang = hang
         self.items = {}      # service name -> (owner's unique name, name watch id)
         self.new_icons = {}  # owner's unique name -> count
         connection.signal_subscribe(None, ITEM_INTERFACE, "NewIcon", None, None,
@@ -113,6 +116,9 @@ class FakeWatcher:
         if name == "RegisteredStatusNotifierItems":
             return GLib.Variant("as", list(self.items))
         if name == "IsStatusNotifierHostRegistered":
+            if self.hang:
+                # The loop never turns again: every call waits until its caller gives up.
+                time.sleep(3600)
             return GLib.Variant("b", self.host)
         if name == "ProtocolVersion":
             return GLib.Variant("i", 0)
@@ -126,26 +132,13 @@ def main():
     parser.add_argument("--hang", action="store_true")
     options = parser.parse_args()
 
-    loop = GLib.MainLoop()
-    node = Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML)
-    connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    watcher = FakeWatcher(connection, not options.no_host, options.refuse)
-    connection.register_object(PATH, node.interfaces[0], watcher.handle, watcher.get_property, None)
-    connection.register_object(PATH, node.interfaces[1], watcher.handle, None, None)
+    def register(connection):
+        watcher = FakeWatcher(connection, not options.no_host, options.refuse, options.hang)
+        interfaces = Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML).interfaces
+        connection.register_object(PATH, interfaces[0], watcher.handle, watcher.get_property, None)
+        connection.register_object(PATH, interfaces[1], watcher.handle, None, None)
 
-    def acquired(*_):
-        print("ready", flush=True)
-        if options.hang:
-            # The loop never turns again: every call waits until its caller gives up.
-            GLib.idle_add(lambda: time.sleep(3600))
-
-    def lost(*_):
-        print("could not own " + WATCHER, file=sys.stderr, flush=True)
-        loop.quit()
-
-    Gio.bus_own_name_on_connection(connection, WATCHER, Gio.BusNameOwnerFlags.NONE, acquired, lost)
-    loop.run()
-    return 1
+    return serve(WATCHER, register)
 
 
 if __name__ == "__main__":
