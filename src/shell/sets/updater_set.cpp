@@ -6,6 +6,7 @@
 #include "shell/core/channel_script.h"
 #include "shell/core/command_args.h"
 #include "shell/sets/set_commands.h"
+#include "shell/updater/exit_stop.h"
 #include "shell/updater/installer_kind.h"
 #include "shell/updater/package_download.h"
 #include "shell/updater/package_install.h"
@@ -33,6 +34,7 @@ UpdateHandles& hub_of(Application const& app)
     if (auto const* slot = app.try_state<UpdaterHubSlot>())
         return *slot->hub;
     init_https_client();
+    stop_workers_at_exit();
     app.manage(UpdaterHubSlot{std::make_shared<UpdateHandles>()});
     return *app.try_state<UpdaterHubSlot>()->hub;
 }
@@ -82,6 +84,7 @@ void off_main(CommandMessage& message, Work work, Done done)
     auto app = message.app();
     try {
         std::thread([app, work = std::move(work), done = std::move(done)]() mutable {
+            CountedWorker const counted;
             auto result = work();
             app.post_to_main([done = std::move(done), result = std::move(result)]() mutable {
                 done(std::move(result));

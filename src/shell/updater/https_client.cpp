@@ -1,6 +1,7 @@
 #include "shell/updater/https_client.h"
 
 #include "shell/updater/body_budget.h"
+#include "shell/updater/exit_stop.h"
 #include "shell/updater/progress_coalescer.h"
 
 #include <curl/curl.h>
@@ -38,6 +39,12 @@ struct Transfer {
     std::unique_ptr<curl_slist, ListDeleter> headers;
 };
 
+// Called at least once a second during a transfer: the program's end stops it.
+int stop_when_ending(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return updater_ending() ? 1 : 0;
+}
+
 Result<Transfer> prepare(std::string const& url, std::string const& accept,
                          HttpsOptions const& options)
 {
@@ -59,6 +66,8 @@ Result<Transfer> prepare(std::string const& url, std::string const& accept,
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.min_bytes_per_second);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.stall_seconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, stop_when_ending);
     if (options.ca_file)
         curl_easy_setopt(easy, CURLOPT_CAINFO, options.ca_file->c_str());
     return transfer;
