@@ -118,3 +118,49 @@ test('the update controls answer 404 when the update server is off', async () =>
     await plain.stop();
   }
 });
+
+describe('the hostile streams', () => {
+  for (const [name, control, expected] of [
+    ['a head, a run and a tail', { head: 'a', fill: 5, fillByte: 'b', tail: 'c' }, { body: 'abbbbbc' }],
+    ['paced small chunks', { fill: 6, chunkBytes: 1, everyMs: 1 }, { body: '      ' }],
+    ['gzip-coded', { head: '{', fill: 100000, tail: '}', gzip: true }, { coded: true, length: 100002 }],
+    ['a declared length of its own', { fill: 3, declaredLength: 3 }, { body: '   ', contentLength: '3' }],
+  ]) {
+    test(`sends ${name}`, async () => {
+      const { url } = await server.control('updates/streams', { name: 's.bin', ...control });
+      const answer = await get(url);
+      assert.equal(answer.status, 200);
+      if (expected.coded) {
+        assert.equal(answer.headers['content-encoding'], 'gzip');
+        const { gunzipSync } = await import('node:zlib');
+        const plain = gunzipSync(answer.body);
+        assert.equal(plain.length, expected.length);
+        assert.ok(answer.body.length < plain.length / 10);
+      } else {
+        assert.equal(answer.body.toString(), expected.body);
+      }
+      if (expected.contentLength) assert.equal(answer.headers['content-length'], expected.contentLength);
+    });
+  }
+
+  test('an endless stream goes on until the client leaves', async () => {
+    const { url } = await server.control('updates/streams', { name: 'endless', endless: true });
+    const received = await new Promise((resolve, reject) => {
+      let bytes = 0;
+      const req = https.get(url, { ca }, (res) => {
+        res.on('data', (chunk) => {
+          bytes += chunk.length;
+          if (bytes > 4 * 1024 * 1024) { req.destroy(); resolve(bytes); }
+        });
+      });
+      req.on('error', (error) => (bytes > 4 * 1024 * 1024 ? null : reject(error)));
+    });
+    assert.ok(received > 4 * 1024 * 1024);
+  });
+
+  test('refuses settings it cannot send', async () => {
+    for (const bad of [{ name: '../x' }, { name: 's', chunkBytes: 0 }, { name: 's', fillByte: 'ab' }, { name: 's', fill: -1 }]) {
+      await assert.rejects(server.control('updates/streams', bad), undefined, JSON.stringify(bad));
+    }
+  });
+});

@@ -6,8 +6,6 @@
 #include "lib/tray_icon_pair.h"
 #include "shell/executable_folder.h"
 
-#include <system_error>
-#include <thread>
 
 namespace kelvo {
 
@@ -15,17 +13,6 @@ namespace {
 
 constexpr char kMainLabel[] = "main";
 constexpr char kClickedEvent[] = "notification-clicked";
-
-void start_toast_worker(shell::Application const& app, std::shared_ptr<shell::ToastHandle> toast,
-                        RoomId room_id)
-{
-    try {
-        std::thread(wait_for_toast_outcome, std::move(toast), app, room_id).detach();
-    } catch (std::system_error const&) {
-        // No thread to wait with: the notification stays on screen but a click on it does
-        // nothing. Ending the program for that would lose far more than the click.
-    }
-}
 
 } // namespace
 
@@ -82,19 +69,21 @@ void send_room_notification(shell::Application const& app, RoomNotificationReque
     std::weak_ptr<shell::ApplicationState> weak = app.state();
     app.notifier().show(std::move(toast), [weak, room_id](auto shown) {
         auto state = weak.lock();
-        // A notification that could not be shown gets no worker; the failure is dropped.
+        // A notification that could not be shown is not followed; the failure is dropped.
         if (state && shown)
-            start_toast_worker(shell::Application(state), std::move(shown).value(), room_id);
+            follow_toast(shell::Application(state), *shown.value(), room_id);
     });
 }
 
-void wait_for_toast_outcome(std::shared_ptr<shell::ToastHandle> toast, shell::Application app,
-                            RoomId room_id)
+void follow_toast(shell::Application const& app, shell::ToastHandle& toast, RoomId room_id)
 {
-    auto outcome = toast->wait();
-    if (!outcome)
-        return;
-    on_toast_activated(app, *outcome, room_id);
+    // Weak: a notification left on screen must not keep the application alive.
+    std::weak_ptr<shell::ApplicationState> weak = app.state();
+    toast.when_settled([weak, room_id](shell::Result<shell::ToastOutcome> const& outcome) {
+        auto state = weak.lock();
+        if (state && outcome)
+            on_toast_activated(shell::Application(state), outcome.value(), room_id);
+    });
 }
 
 void on_toast_activated(shell::Application const& app, shell::ToastOutcome const& outcome,

@@ -20,9 +20,9 @@ void flag_unread(shell::Application const& app);
 // and tells the page which room to open.
 void send_room_notification(shell::Application const& app, RoomNotificationRequest request);
 
-// The body of a shown notification's worker thread, and what it does with the outcome.
-void wait_for_toast_outcome(std::shared_ptr<shell::ToastHandle> toast, shell::Application app,
-                            RoomId room_id);
+// Follows a shown notification: its outcome is handled when the notifier reports it (on the
+// main loop), with no thread waiting meanwhile.
+void follow_toast(shell::Application const& app, shell::ToastHandle& toast, RoomId room_id);
 void on_toast_activated(shell::Application const& app, shell::ToastOutcome const& outcome,
                         RoomId room_id);
 

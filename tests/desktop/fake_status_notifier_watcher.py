@@ -7,14 +7,16 @@ away, counts each item's NewIcon signals, and offers a control interface
 (org.kelvo.test.TrayHostControl on the same object) through which a test reads the items and
 makes the host come and go, as a panel restarting would.
 
-    fake_status_notifier_watcher.py [--no-host] [--refuse]
+    fake_status_notifier_watcher.py [--no-host] [--refuse] [--hang]
 
 --no-host starts without a registered host; --refuse answers every item's registration with
-an error. The line "ready" on standard output means the name is owned.
+an error; --hang keeps the name but answers nothing once it is owned, as a hung panel would.
+The line "ready" on standard output means the name is owned.
 """
 
 import argparse
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -47,10 +49,11 @@ INTERFACE_XML = """
 
 
 class FakeWatcher:
-    def __init__(self, connection, host, refuse):
+    def __init__(self, connection, host, refuse, hang):
         self.connection = connection
         self.host = host
         self.refuse = refuse
+        self.hang = hang
         self.items = {}      # service name -> (owner's unique name, name watch id)
         self.new_icons = {}  # owner's unique name -> count
         connection.signal_subscribe(None, ITEM_INTERFACE, "NewIcon", None, None,
@@ -113,6 +116,9 @@ class FakeWatcher:
         if name == "RegisteredStatusNotifierItems":
             return GLib.Variant("as", list(self.items))
         if name == "IsStatusNotifierHostRegistered":
+            if self.hang:
+                # The loop never turns again: every call waits until its caller gives up.
+                time.sleep(3600)
             return GLib.Variant("b", self.host)
         if name == "ProtocolVersion":
             return GLib.Variant("i", 0)
@@ -123,10 +129,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--no-host", action="store_true")
     parser.add_argument("--refuse", action="store_true")
+    parser.add_argument("--hang", action="store_true")
     options = parser.parse_args()
 
     def register(connection):
-        watcher = FakeWatcher(connection, not options.no_host, options.refuse)
+        watcher = FakeWatcher(connection, not options.no_host, options.refuse, options.hang)
         interfaces = Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML).interfaces
         connection.register_object(PATH, interfaces[0], watcher.handle, watcher.get_property, None)
         connection.register_object(PATH, interfaces[1], watcher.handle, None, None)

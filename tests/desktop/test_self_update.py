@@ -56,12 +56,13 @@ def installed(tmp_path):
 
 @pytest.fixture
 def start(launch, update_server, tmp_path):
-    def run(program):
+    def run(program, env=None):
         app = launch(program=program, env={
             **update_server.probe_env(),
             "KELVO_PROBE_UPDATE_ENDPOINT": f"{update_server.update_url}/updates/latest.json",
             "KELVO_PROBE_UPDATE_CA_FILE": update_server.update_ca_file,
             "KELVO_TEST_UPDATE_MARK": str(tmp_path / "new-version-started"),
+            **(env or {}),
         })
         app.wait_for_page()
         return app

@@ -4,6 +4,7 @@ dbusmenu "종료" quitting, the XEmbed tray where no host takes the icon, and th
 between the two as the watcher and its host come and go."""
 
 import struct
+import time
 
 import pytest
 
@@ -115,6 +116,23 @@ def test_without_a_host_that_takes_it_the_icon_is_in_the_xembed_tray(
     windows.wait_hidden()
     windows.click_tray(1, repeat=2)
     windows.wait_shown_and_focused()
+
+
+def test_a_watcher_that_never_answers_does_not_hold_the_window(display, tray_host,
+                                                             status_notifier_host, launch):
+    status_notifier_host("--hang")
+    app = launch()
+    # With no answer the icon settles in the XEmbed tray.
+    windows = Windows(display, app)
+    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    began = time.monotonic()
+    made = invoke(app, "kv/tray/create", "{ id: 'second' }")
+    assert made["id"] == "second"
+    assert time.monotonic() - began < 1.5, "a tray icon is made without waiting for the watcher"
+    began = time.monotonic()
+    assert invoke(app, "kv/app/version") == "0.1.25"
+    assert time.monotonic() - began < 1.0
+    assert windows.embedded_tray() is not None
 
 
 def test_the_icon_moves_with_the_watcher_and_its_host(display, tray_host, status_notifier_host, launch):

@@ -1,6 +1,7 @@
 #include "host_fixture.h"
 
 #include "shell/sets/file_scope_state.h"
+#include "shell/sets/process_set.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,45 @@ TEST(CommandSets, RestartAnswersAndAsksTheApplicationToRestart)
     EXPECT_EQ(std::get<nlohmann::json>(host.call("kv/process/restart")), nullptr);
     EXPECT_TRUE(host.app.state()->restart_requested);
     EXPECT_EQ(host.app.state()->exit_code, 0);
+}
+
+// Window main holds no grant for it, so the router refuses it first: the set is called as a
+// window granted it would reach it.
+TEST(CommandSets, ExitAnswersAndEndsWithTheCallersCode)
+{
+    struct Case {
+        char const* args;
+        std::optional<int> exit_code;
+        char const* error;  // a part of the answer's error, "" when it succeeds
+    };
+    Case const cases[] = {
+        {R"({"code":3})", 3, ""},
+        {R"({"code":0})", 0, ""},
+        {R"({"code":255})", 255, ""},
+        {R"({"code":256})", std::nullopt, "an exit code is 0 to 255"},
+        {R"({"code":-1})", std::nullopt, "an exit code is 0 to 255"},
+        {R"({"code":1.5})", std::nullopt, "invalid args `code`"},
+        {R"({})", std::nullopt, "missing required key code"},
+    };
+    auto const exit_set = shell::process_command_set();
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.args);
+        HostFixture host;
+        std::optional<shell::CommandReply> answer;
+        {
+            shell::CommandMessage message(host.app, "kv/process/exit", c.args,
+                                          {"main", "main", "kelvo://app", true},
+                                          [&](shell::CommandReply reply) { answer = std::move(reply); });
+            EXPECT_TRUE(exit_set.handler(message));
+        }
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(host.app.state()->exit_code, c.exit_code);
+        if (*c.error)
+            EXPECT_NE(error_of(*answer).find(c.error), std::string::npos) << error_of(*answer);
+        else
+            EXPECT_EQ(std::get<nlohmann::json>(*answer), nullptr);
+        EXPECT_FALSE(host.app.state()->restart_requested);
+    }
 }
 
 TEST(CommandSets, ThePickedSavePathIsTheOneAWriteMayUse)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 // The application's own commands on the test backend.
 namespace {
 
@@ -73,6 +75,31 @@ TEST_P(NativeCommandsOutcome, OnlyAClickBringsWindowMainAndTellsThePageTheRoom)
     ASSERT_EQ(host.sink->delivered.size(), 1u);
     EXPECT_EQ(host.sink->delivered[0].first, "notification-clicked");
     EXPECT_EQ(host.sink->delivered[0].second, -3);
+}
+
+// Notifications left on screen cost no thread each: the outcome is followed on the main loop.
+TEST(NativeCommands, ShownNotificationsWaitWithoutAThreadEach)
+{
+    auto threads = [] {
+        auto const tasks = std::filesystem::directory_iterator("/proc/self/task");
+        return std::distance(begin(tasks), end(tasks));
+    };
+    HostFixture host;
+    auto const before = threads();
+    std::vector<std::shared_ptr<shell::ToastHandle>> shown;
+    for (int i = 0; i < 50; ++i) {
+        host.call("send_room_notification", R"({"title":"a","body":"b","roomId":7})");
+        shown.push_back(std::make_shared<shell::ToastHandle>());
+        host.notifier->calls.at(i).shown(shown.back());
+    }
+    shell::testing::run_posted(host.app);
+    EXPECT_EQ(threads(), before);
+
+    // The last one is clicked: its outcome is handled from the report itself.
+    shown.back()->report({Kind::Activated, "default", "token-9"});
+    shell::testing::run_posted(host.app);
+    ASSERT_EQ(host.sink->delivered.size(), 1u);
+    EXPECT_EQ(host.sink->delivered[0].second, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, NativeCommandsOutcome, testing::ValuesIn(kOutcomeCases),

@@ -24,6 +24,25 @@ TEST(ToastHandle, WaiterOnAnotherThreadGetsTheFirstOutcomeOnly)
     EXPECT_EQ(handle->wait().value().kind, Kind::Activated) << "a later wait sees the same";
 }
 
+TEST(ToastHandle, ACallbackRunsOnceWithTheFirstReportOrAtOnceWhenItCame)
+{
+    std::vector<Kind> seen;
+    auto record = [&](shell::Result<shell::ToastOutcome> const& result) {
+        seen.push_back(result.value().kind);
+    };
+    shell::ToastHandle pending;
+    pending.when_settled(record);
+    EXPECT_TRUE(seen.empty());
+    pending.report({Kind::Dismissed, "expired"});
+    pending.report({Kind::Activated, "default"});
+    EXPECT_EQ(seen, std::vector<Kind>{Kind::Dismissed});
+
+    shell::ToastHandle settled;
+    settled.report({Kind::Activated, "default"});
+    settled.when_settled(record);
+    EXPECT_EQ(seen, (std::vector<Kind>{Kind::Dismissed, Kind::Activated}));
+}
+
 TEST(ToastHandle, FailureCarriesTheResponseErrorText)
 {
     shell::ToastHandle handle;

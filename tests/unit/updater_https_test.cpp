@@ -20,10 +20,10 @@ TEST(HttpsClientTest, RefusesEveryOtherScheme)
     options.user_agent = "test/1";
     for (char const* url : {"http://127.0.0.1:9/x", "ftp://127.0.0.1/x", "file:///etc/passwd",
                             "HTTP://127.0.0.1/x", "127.0.0.1/x", ""}) {
-        auto text = get_text(url, "application/json", options);
+        auto text = get_text(url, "application/json", options, 1024);
         ASSERT_FALSE(text.ok()) << url;
         EXPECT_NE(text.error().find("only HTTPS"), std::string::npos) << text.error();
-        auto downloaded = download_to(url, "application/octet-stream", -1, options, {});
+        auto downloaded = download_to(url, "application/octet-stream", -1, options, 1024, {});
         ASSERT_FALSE(downloaded.ok()) << url;
         EXPECT_NE(downloaded.error().find("only HTTPS"), std::string::npos) << downloaded.error();
     }
@@ -49,7 +49,7 @@ TEST(HttpsClientTest, ASilentServerFailsTheRequest)
     options.user_agent = "test/1";
     options.connect_timeout_seconds = 1;
     auto const start = std::chrono::steady_clock::now();
-    auto text = get_text(url, "application/json", options);
+    auto text = get_text(url, "application/json", options, 1024);
     auto const waited = std::chrono::steady_clock::now() - start;
     ::close(listener);
     ASSERT_FALSE(text.ok());

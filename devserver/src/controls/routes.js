@@ -153,6 +153,10 @@ const controls = {
     return updatesOf(app).publish(body);
   },
 
+  addUpdateStream(app, body) {
+    return updatesOf(app).addStream(body);
+  },
+
   updateRequests(app) {
     return { requests: updatesOf(app).requests };
   },
@@ -188,5 +192,6 @@ export function controlRoutes() {
     .add('GET', '/__test/mqtt/clients', guarded(controls.mqttClients))
     .add('POST', '/__test/updates/description', guarded(controls.setUpdateDescription))
     .add('POST', '/__test/updates/packages', guarded(controls.publishUpdatePackage))
+    .add('POST', '/__test/updates/streams', guarded(controls.addUpdateStream))
     .add('GET', '/__test/updates/requests', guarded(controls.updateRequests));
 }

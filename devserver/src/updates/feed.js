@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { streamFrom } from './streams.js';
 
 const kNameRe = /^[A-Za-z0-9][A-Za-z0-9._-]{0,99}$/;
 
@@ -17,6 +18,7 @@ export class UpdateFeed {
     // No update until a test offers one.
     this.description = { status: 204, body: null, location: null };
     this.packages = new Map();
+    this.streams = new Map();
     this.requests = [];
   }
 
@@ -46,6 +48,13 @@ export class UpdateFeed {
     if (typeof secretKeyFile === 'string') signatureText = sign(bytes, secretKeyFile);
     this.packages.set(name, bytes);
     return { url: `${this.baseUrl}/updates/packages/${name}`, signature: signatureText };
+  }
+
+  // A hostile answer (streams.js), served at /updates/streams/<name>.
+  addStream(body) {
+    const stream = streamFrom(body);
+    this.streams.set(stream.name, stream);
+    return { url: `${this.baseUrl}/updates/streams/${stream.name}` };
   }
 
   record(req) {

@@ -2,6 +2,7 @@
 // published packages at /updates/packages/<name>.
 import https from 'node:https';
 import { makeCertificate } from './certificate.js';
+import { sendStream } from './streams.js';
 
 export async function startUpdateServer(feed, { host }) {
   const certificate = makeCertificate();
@@ -14,6 +15,12 @@ export async function startUpdateServer(feed, { host }) {
       if (location !== null) res.setHeader('Location', location);
       if (body === null) return answer(res, status);
       return answer(res, status, Buffer.from(body), 'application/json');
+    }
+    if (urlPath.startsWith('/updates/streams/')) {
+      const stream = feed.streams.get(decodeURIComponent(urlPath.slice(17)));
+      if (stream === undefined) return answer(res, 404);
+      sendStream(stream, req, res).catch(() => res.destroy());
+      return undefined;
     }
     const name = urlPath.startsWith('/updates/packages/') ? decodeURIComponent(urlPath.slice(18)) : null;
     const bytes = name !== null ? feed.packages.get(name) : undefined;

@@ -29,12 +29,18 @@ struct ToastOutcome {
     std::string activation_token{};
 };
 
-// Shared by the notifier, which reports the outcome on the main loop, and whoever waits for it
-// on another thread. Only the first report counts.
+// Shared by the notifier, which reports the outcome on the main loop, and whoever waits for it.
+// Only the first report counts.
 class ToastHandle {
 public:
+    using Settled = std::function<void(Result<ToastOutcome> const&)>;
+
     // Blocks until the notification reports, or until the notifier gives up on it.
     Result<ToastOutcome> wait();
+    // Runs `settled` once with the first report, on the thread that reports it (the main loop
+    // for the notifier), or at once when it came already: no thread waits for a notification
+    // that stays on screen. One callback; a later one replaces an earlier that has not run.
+    void when_settled(Settled settled);
 
     // False when an outcome or a failure was already recorded.
     bool report(ToastOutcome outcome);
@@ -46,6 +52,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_settled;
     std::optional<Result<ToastOutcome>> m_result;
+    Settled m_on_settled;
 };
 
 class Notifier {

@@ -1,8 +1,13 @@
 #include "shell/gtk/application_gtk.h"
 
+#include "shell/glib/guarded.h"
+#include "shell/glib/source_id.h"
 #include "shell/gtk/window_gtk.h"
 #include "shell/relaunch.h"
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,10 +30,25 @@ Result<void> Application::request_restart() const
     return {};
 }
 
+namespace {
+
+// SIGTERM and SIGINT end the program as a quit does (and through the same exit), so that what
+// it cleans up on the way out, the updater's temporary files included, goes as well.
+gboolean on_end_signal(gpointer data)
+{
+    glib::guarded("ending on a signal",
+                  [&] { static_cast<Application const*>(data)->request_exit(0); });
+    return G_SOURCE_CONTINUE;
+}
+
+} // namespace
+
 Result<void> BuiltApplication::run() &&
 {
     auto state = m_app.state();
     GApplication* gapp = G_APPLICATION(state->gtk_app.get());
+    glib::SourceId const on_term(g_unix_signal_add(SIGTERM, on_end_signal, &m_app));
+    glib::SourceId const on_int(g_unix_signal_add(SIGINT, on_end_signal, &m_app));
     int status = g_application_run(gapp, 0, nullptr);
     if (state->fatal)
         return Failure{"Failed to setup app: " + *state->fatal};

@@ -4,6 +4,7 @@
 #include "shell/glib/bus_name_watch.h"
 #include "shell/glib/bus_signal_subscription.h"
 #include "shell/glib/gobject_ptr.h"
+#include "shell/glib/guarded.h"
 #include "shell/glib/source_id.h"
 #include "shell/gtk/tray_backend_gtk.h"
 #include "shell/gtk/tray_sni_names.h"
@@ -40,6 +41,7 @@ struct TrayState {
     TrayKind kind = TrayKind::Xembed;
     glib::GObjectPtr<GCancellable> asking;  // the pending question to the watcher
     glib::SourceId refusal;                 // a refusal waiting to be acted on
+    glib::SourceId first_choice;            // held until the first choice of a tray is made
     glib::BusSignalSubscription host_registered;
     glib::BusSignalSubscription host_unregistered;
     glib::BusNameWatch watcher_watch;
@@ -144,6 +146,13 @@ Result<std::unique_ptr<gtk::TrayBackend>> make_backend(TrayState& state, TrayKin
 // backend of the same kind (the menu changed: both backends build it once, when made).
 void follow_hosts(TrayState& state, bool renew = false)
 {
+    // Until the watcher has said whether a host is there, the icon waits unseen, so that it
+    // does not appear in the XEmbed tray only to leave it a moment later.
+    if (state.first_choice) {
+        if (!state.backend)
+            state.backend = std::make_unique<NoTray>();
+        return;
+    }
     auto const wanted = state.hosts.wanted();
     if (state.backend && state.kind == wanted && !renew)
         return;
@@ -161,6 +170,14 @@ void follow_hosts(TrayState& state, bool renew = false)
     state.backend = std::move(made.value());
     state.kind = state.hosts.wanted();
     state.backend->present(state.presentation);
+}
+
+// What the watcher said (or its silence) settles the first choice; later news moves the icon.
+void decided(TrayState& state)
+{
+    bool const first = static_cast<bool>(state.first_choice);
+    state.first_choice.reset();
+    follow_hosts(state, first);
 }
 
 struct HostQuestion {
@@ -186,7 +203,7 @@ void on_host_answer(GObject* source, GAsyncResult* result, gpointer data)
             registered = g_variant_get_boolean(value);
     }
     state.hosts.host_answer(question->owner, registered);
-    follow_hosts(state);
+    decided(state);
 }
 
 void ask_watcher(TrayState& state, TrayHostWatch::Ask ask)
@@ -206,32 +223,6 @@ void ask_watcher(TrayState& state, TrayHostWatch::Ask ask)
                            gtk::kWatcherTimeoutMs, state.asking.get(), on_host_answer, question);
 }
 
-// The same question at start-up, answered before the first backend is chosen, so that the
-// icon does not appear in the XEmbed tray only to leave it a moment later.
-void ask_watcher_now(TrayState& state)
-{
-    g_autoptr(GVariant) owner = g_dbus_connection_call_sync(
-        state.bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "GetNameOwner", g_variant_new("(s)", gtk::kWatcherName), G_VARIANT_TYPE("(s)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, gtk::kWatcherTimeoutMs, nullptr, nullptr);
-    if (!owner)
-        return;  // no watcher on the bus
-    char const* unique = nullptr;
-    g_variant_get(owner, "(&s)", &unique);
-    (void)state.hosts.watcher_appeared(unique);
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        state.bus.get(), unique, gtk::kWatcherPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", gtk::kWatcherInterface, "IsStatusNotifierHostRegistered"),
-        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, gtk::kWatcherTimeoutMs, nullptr,
-        nullptr);
-    if (!reply)
-        return;
-    g_autoptr(GVariant) value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
-        state.hosts.host_answer(unique, g_variant_get_boolean(value));
-}
-
 void on_watcher_appeared(GDBusConnection*, char const*, char const* owner, gpointer data)
 {
     auto& state = *static_cast<TrayState*>(data);
@@ -245,7 +236,7 @@ void on_watcher_vanished(GDBusConnection*, char const*, gpointer data)
     if (state.asking)
         g_cancellable_cancel(std::exchange(state.asking, nullptr).get());
     state.hosts.watcher_gone();
-    follow_hosts(state);
+    decided(state);
 }
 
 void on_watcher_signal(GDBusConnection*, char const* sender, char const*, char const*,
@@ -255,22 +246,36 @@ void on_watcher_signal(GDBusConnection*, char const* sender, char const*, char c
     // Only the watcher's own word counts, not a look-alike signal from another peer.
     if (!sender || state.hosts.watcher() != sender)
         return;
-    if (std::string_view(signal) == "StatusNotifierHostRegistered")
+    if (std::string_view(signal) == "StatusNotifierHostRegistered") {
         state.hosts.host_registered();
-    else
-        ask_watcher(state, state.hosts.host_unregistered());
+        return decided(state);
+    }
+    ask_watcher(state, state.hosts.host_unregistered());
     follow_hosts(state);
 }
 
-void watch_hosts(TrayState& state)
+// Nothing here waits for the bus: the application's own connection is taken, and the
+// watcher's owner and its answer come back on the main loop. A watcher that never answers
+// leaves the icon unseen for at most the question's time-out, then in the XEmbed tray.
+void watch_hosts(TrayState& state, ApplicationState const& app)
 {
-    g_autoptr(GError) error = nullptr;
-    state.bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
-    if (!state.bus) {
-        g_message("no session bus, the tray icon uses the XEmbed tray: %s", error->message);
+    auto* bus = g_application_get_dbus_connection(G_APPLICATION(app.gtk_app.get()));
+    if (!bus) {
+        g_message("no session bus, the tray icon uses the XEmbed tray");
         return;
     }
-    ask_watcher_now(state);
+    state.bus.reset(G_DBUS_CONNECTION(g_object_ref(bus)));
+    state.first_choice = glib::SourceId(g_timeout_add(
+        gtk::kWatcherTimeoutMs + 500,
+        [](gpointer data) -> gboolean {
+            glib::guarded("choosing the tray", [&] {
+                auto& waiting = *static_cast<TrayState*>(data);
+                waiting.first_choice.forget();
+                follow_hosts(waiting, true);
+            });
+            return G_SOURCE_REMOVE;
+        },
+        &state));
     for (auto* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
         auto& subscription = std::string_view(signal) == "StatusNotifierHostRegistered"
                                  ? state.host_registered
@@ -279,7 +284,7 @@ void watch_hosts(TrayState& state)
                                                   gtk::kWatcherPath, on_watcher_signal, &state,
                                                   signal);
     }
-    // Reports the owner found above once more; the same owner changes nothing.
+    // Reports the watcher's owner, or that there is none, soon after.
     state.watcher_watch = glib::BusNameWatch(g_bus_watch_name_on_connection(
         state.bus.get(), gtk::kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
         on_watcher_vanished, &state, nullptr));
@@ -304,7 +309,7 @@ Result<TrayIcon> Application::build_tray(TrayIconOptions options) const
     state->menu = std::move(options.menu);
     state->on_menu = std::move(options.on_menu);
     state->on_event = std::move(options.on_event);
-    watch_hosts(*state);
+    watch_hosts(*state, *m_state);
     follow_hosts(*state);
     if (!state->backend)
         return Failure{"tray icon " + state->id + " cannot be shown"};

@@ -24,4 +24,16 @@ std::optional<std::string> test_update_ca_file()
     return env("KELVO_PROBE_UPDATE_CA_FILE");
 }
 
+std::optional<long> test_update_stall_seconds()
+{
+    auto text = env("KELVO_PROBE_UPDATE_STALL_SECONDS");
+    if (!text)
+        return std::nullopt;
+    char* end = nullptr;
+    long const seconds = std::strtol(text->c_str(), &end, 10);
+    if (*end != '\0' || seconds < 1)
+        return std::nullopt;
+    return seconds;
+}
+
 } // namespace shell

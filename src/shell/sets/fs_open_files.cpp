@@ -3,11 +3,11 @@
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
 #include "shell/core/staged_file.h"
+#include "shell/core/worker_pool.h"
 #include "shell/sets/file_scope_state.h"
 #include "shell/sets/page_resources.h"
 
 #include <exception>
-#include <thread>
 
 namespace shell {
 
@@ -53,7 +53,7 @@ void write_open_file(CommandMessage& message)
     auto staged = file.value();
     auto const ticket = staged->take_ticket();
     try {
-        std::thread([app, message, staged, ticket]() mutable {
+        file_work_pool().run([app, message, staged, ticket]() mutable {
             auto const& bytes = message.bytes();
             auto written = staged->write(
                 ticket, std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
@@ -63,7 +63,7 @@ void write_open_file(CommandMessage& message)
                 else
                     message.reply_error(written.error());
             });
-        }).detach();
+        });
     } catch (std::exception const& e) {
         // The ticket must still be served, or every later write would wait for it.
         (void)staged->write(ticket, {});

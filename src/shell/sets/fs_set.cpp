@@ -2,13 +2,14 @@
 
 #include "shell/core/atomic_file.h"
 #include "shell/core/command_args.h"
+#include "shell/core/worker_pool.h"
 #include "shell/sets/file_scope_state.h"
 #include "shell/sets/fs_open_files.h"
 #include "shell/sets/set_commands.h"
 
 #include <exception>
+#include <memory>
 #include <string_view>
-#include <thread>
 
 namespace shell {
 
@@ -33,7 +34,9 @@ void write_file(CommandMessage& message)
     auto app = message.app();
     try {
         // The program's end waits for the write (quit and restart leave no half-written file).
-        std::thread([app, message, path = *path, pending = PendingWrite()]() mutable {
+        // Shared: a queued job must be copyable; the write still counts until the job is gone.
+        file_work_pool().run([app, message, path = *path,
+                              pending = std::make_shared<PendingWrite>()]() mutable {
             auto const& bytes = message.bytes();
             auto written = replace_file_contents(
                 path, std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
@@ -43,7 +46,7 @@ void write_file(CommandMessage& message)
                 else
                     message.reply_error(written.error());
             });
-        }).detach();
+        });
     } catch (std::exception const& e) {
         message.reply_error("cannot start writing " + *path + ": " + e.what());
     }

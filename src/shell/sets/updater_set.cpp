@@ -6,14 +6,15 @@
 #include "shell/core/channel_script.h"
 #include "shell/core/command_args.h"
 #include "shell/sets/set_commands.h"
+#include "shell/updater/exit_stop.h"
 #include "shell/updater/installer_kind.h"
 #include "shell/updater/package_download.h"
 #include "shell/updater/package_install.h"
 #include "shell/updater/update_check.h"
+#include "shell/updater/update_handles.h"
 #include "shell/updater_seams.h"
 
 #include <exception>
-#include <map>
 #include <memory>
 #include <thread>
 
@@ -23,27 +24,18 @@ namespace {
 
 using namespace shell::updater;
 
-// The updates that checks answered, by handle, with their downloaded packages. Main thread only.
-struct UpdaterHub {
-    struct Entry {
-        UpdateOffer offer;
-        std::shared_ptr<StagedPackage> staged;
-        bool busy = false;
-    };
-    std::int64_t next_handle = 1;
-    std::map<std::int64_t, Entry> updates;
-};
-
+// Main thread only.
 struct UpdaterHubSlot {
-    std::shared_ptr<UpdaterHub> hub;
+    std::shared_ptr<UpdateHandles> hub;
 };
 
-UpdaterHub& hub_of(Application const& app)
+UpdateHandles& hub_of(Application const& app)
 {
     if (auto const* slot = app.try_state<UpdaterHubSlot>())
         return *slot->hub;
     init_https_client();
-    app.manage(UpdaterHubSlot{std::make_shared<UpdaterHub>()});
+    stop_workers_at_exit();
+    app.manage(UpdaterHubSlot{std::make_shared<UpdateHandles>()});
     return *app.try_state<UpdaterHubSlot>()->hub;
 }
 
@@ -70,6 +62,8 @@ Result<UpdaterConfig> config_of(Application const& app)
             c = '-';
     config.https.user_agent = product + "/" + context.package.version.to_string();
     config.https.ca_file = test_update_ca_file();
+    if (auto window = test_update_stall_seconds())
+        config.https.stall_seconds = *window;
     return config;
 }
 
@@ -90,6 +84,7 @@ void off_main(CommandMessage& message, Work work, Done done)
     auto app = message.app();
     try {
         std::thread([app, work = std::move(work), done = std::move(done)]() mutable {
+            CountedWorker const counted;
             auto result = work();
             app.post_to_main([done = std::move(done), result = std::move(result)]() mutable {
                 done(std::move(result));
@@ -113,13 +108,15 @@ void check(CommandMessage& message)
             if (!*checked)
                 return message.reply(nullptr);
             auto& hub = hub_of(message.app());
-            auto const handle = hub.next_handle++;
-            hub.updates[handle].offer = std::move(**checked);
-            message.reply(offer_answer(handle, hub.updates[handle].offer));
+            auto handle = hub.add(std::move(**checked));
+            if (!handle)
+                return message.reply_error(handle.error());
+            message.reply(offer_answer(*handle, hub.find(*handle)->offer));
         });
 }
 
-// Progress of a download, on the page's channel in the calling window.
+// Progress of a download, on the page's channel in the calling window. The reports arrive
+// already gathered (ProgressCoalescer), so the main loop gets a few posts per second at most.
 DownloadProgress progress_for(Application const& app, std::string window_label,
                               std::optional<std::int64_t> channel)
 {
@@ -140,6 +137,31 @@ DownloadProgress progress_for(Application const& app, std::string window_label,
 
 enum class Steps { Download, Install, Both };
 
+// What the worker hands back: the downloaded package (download) or nothing (installed).
+using StepsDone = Result<std::shared_ptr<StagedPackage>>;
+
+StepsDone run_steps(UpdaterConfig const& config, PackageChoice const& package,
+                    DownloadProgress const& progress, std::shared_ptr<StagedPackage> staged,
+                    Steps steps)
+{
+    auto executable = running_executable();
+    if (!executable)
+        return executable.failure();
+    if (steps != Steps::Install) {
+        auto downloaded = download_package(package, config.pubkey, *executable, config.https, progress);
+        if (!downloaded)
+            return downloaded.failure();
+        staged = std::move(downloaded).value();
+    }
+    if (steps != Steps::Download) {
+        if (auto installed = install_package(*staged, *executable); !installed)
+            return installed.failure();
+        // Installed: the file now is the executable; nothing is left to remove or install.
+        return std::shared_ptr<StagedPackage>();
+    }
+    return staged;
+}
+
 void download_or_install(CommandMessage& message, nlohmann::json const& args, Steps steps)
 {
     auto handle = read_i64_arg(args, message.command(), "handle");
@@ -153,61 +175,53 @@ void download_or_install(CommandMessage& message, nlohmann::json const& args, St
         channel = *read;
     }
     auto& hub = hub_of(message.app());
-    auto found = hub.updates.find(*handle);
-    if (found == hub.updates.end())
+    auto* entry = hub.find(*handle);
+    if (!entry)
         return message.reply_error(
             invalid_args_text(message.command(), "handle", "no update has this handle"));
-    auto& entry = found->second;
-    if (entry.busy)
+    if (steps == Steps::Install) {
+        auto bytes = read_i64_arg(args, message.command(), "bytes");
+        if (!bytes)
+            return message.reply_error(bytes.error());
+        if (!entry->staged || *bytes != entry->bytes_handle)
+            return message.reply_error(invalid_args_text(
+                message.command(), "bytes", "no download of this update has this handle"));
+    }
+    if (entry->busy)
         return message.reply_error("this update is already being downloaded or installed");
-    if (steps == Steps::Install && !entry.staged)
-        return message.reply_error("this update has not been downloaded yet");
     auto config = config_of(message.app());
     if (!config)
         return message.reply_error(config.error());
 
-    entry.busy = true;
+    entry->busy = true;
     auto progress = progress_for(message.app(), message.caller().window_label, channel);
-    auto staged = steps == Steps::Install ? entry.staged : nullptr;
-    auto work = [config = std::move(config).value(), package = entry.offer.package, progress, staged,
-                 steps]() mutable -> Result<std::shared_ptr<StagedPackage>> {
-        auto executable = running_executable();
-        if (!executable)
-            return executable.failure();
-        if (steps != Steps::Install) {
-            auto downloaded =
-                download_package(package, config.pubkey, *executable, config.https, progress);
-            if (!downloaded)
-                return downloaded.failure();
-            staged = std::move(downloaded).value();
-        }
-        if (steps != Steps::Download) {
-            if (auto installed = install_package(*staged, *executable); !installed)
-                return installed.failure();
-            // Installed: the file now is the executable; nothing is left to remove or install.
-            return std::shared_ptr<StagedPackage>();
-        }
-        return staged;
+    auto staged = steps == Steps::Install ? entry->staged : nullptr;
+    auto work = [config = std::move(config).value(), package = entry->offer.package, progress,
+                 staged = std::move(staged), steps]() mutable {
+        return run_steps(config, package, progress, std::move(staged), steps);
     };
     off_main(message, std::move(work),
-             [message, handle = *handle, steps,
-              channel](Result<std::shared_ptr<StagedPackage>> done) {
+             [message, handle = *handle, steps, channel](StepsDone done) {
                  auto& hub = hub_of(message.app());
-                 auto& entry = hub.updates[handle];
-                 entry.busy = false;
-                 if (!done) {
-                     // A failed install leaves nothing staged: the file goes with this answer.
-                     if (steps == Steps::Install)
-                         entry.staged.reset();
-                     return message.reply_error(done.error());
+                 auto* entry = hub.find(handle);
+                 // Installed or failed: the handle has served; a failed download or install
+                 // takes its file with it.
+                 if (!done || steps != Steps::Download || !entry) {
+                     hub.release(handle);
+                     if (!done)
+                         return message.reply_error(done.error());
                  }
-                 entry.staged = std::move(done).value();
+                 nlohmann::json answer = nullptr;
+                 if (steps == Steps::Download && entry) {
+                     entry->busy = false;
+                     answer = hub.stage(*entry, std::move(done).value());
+                 }
                  if (channel) {
                      if (auto window = message.app().window(message.caller().window_label))
                          (void)window->web_view().evaluate(
                              channel_script(*channel, {{"kind", "done"}}));
                  }
-                 message.reply(nullptr);
+                 message.reply(answer);
              });
 }
 

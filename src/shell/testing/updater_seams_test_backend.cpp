@@ -13,4 +13,9 @@ std::optional<std::string> test_update_ca_file()
     return std::nullopt;
 }
 
+std::optional<long> test_update_stall_seconds()
+{
+    return std::nullopt;
+}
+
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/updater/update_check.h"
 
+#include "shell/updater/body_budget.h"
 #include "shell/updater/endpoint_placeholders.h"
 #include "shell/updater/update_description.h"
 
@@ -33,7 +34,7 @@ Result<std::optional<UpdateOffer>> check_for_update(UpdaterConfig const& config)
                                                       std::string(system_word()),
                                                       std::string(processor_word()),
                                                       config.installer_kind.value_or("")});
-    auto answer = get_text(url, "application/json", config.https);
+    auto answer = get_text(url, "application/json", config.https, kDescriptionCeiling);
     if (!answer)
         return answer.failure();
     return read_check_answer(*answer, config);

@@ -15,15 +15,34 @@ export async function checkForUpdate() {
 }
 
 // Downloads, verifies and installs the update named by `update.handle`. The shell reports the
-// download on a progress channel; `onProgress` hears it (by default nobody does). The channel
-// is freed whatever the outcome.
-export async function installUpdate(update, onProgress = () => {}) {
+// download on a progress channel; `onProgress` hears it (by default nobody does). With
+// `stallMs`, the call gives up (rejects) once the channel has been silent that long, whatever
+// the shell still does. The channel is freed whatever the outcome.
+export async function installUpdate(update, onProgress = () => {}, { stallMs = 0 } = {}) {
   const transport = shellTransport();
   if (!transport) throw new Error('not running inside the desktop shell');
-  const channel = transport.callback(onProgress);
+  let timer = null;
+  let giveUp = () => {};
+  const stalled = new Promise((_resolve, reject) => {
+    giveUp = () => reject(new Error(`the update download said nothing for ${stallMs} ms`));
+  });
+  const watch = () => {
+    if (stallMs <= 0) return;
+    clearTimeout(timer);
+    timer = setTimeout(giveUp, stallMs);
+  };
+  const channel = transport.callback((message) => {
+    watch();
+    onProgress(message);
+  });
+  watch();
   try {
-    await invoke(SHELL_COMMANDS.install_update, { handle: update.handle, onEvent: channel });
+    await Promise.race([
+      invoke(SHELL_COMMANDS.install_update, { handle: update.handle, onEvent: channel }),
+      stalled,
+    ]);
   } finally {
+    clearTimeout(timer);
     transport.dropCallback(channel);
   }
 }

@@ -1,6 +1,10 @@
 import { useEffect, useRef, useState } from 'react';
 import { checkForUpdate, installUpdate, isDesktopShell, restartApp } from '../shell/index.js';
 
+// How long the download may go without a word before the banner gives up on it (the shell
+// itself fails a download that stays below its minimum rate for 30 s).
+export const UPDATE_STALL_MS = 60_000;
+
 // Offers a newer signed version of the program and installs it on request. It checks once per
 // page load, and only inside the desktop shell: a plain browser has no updater.
 export function UpdateBanner() {
@@ -25,7 +29,7 @@ export function UpdateBanner() {
   async function install() {
     setStatus('installing');
     try {
-      await installUpdate(update);
+      await installUpdate(update, undefined, { stallMs: UPDATE_STALL_MS });
       // Where the updater returns after installing, the new version starts with the restart.
       await restartApp();
     } catch {

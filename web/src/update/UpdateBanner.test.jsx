@@ -1,9 +1,9 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { StrictMode } from 'react';
-import { afterEach, describe, expect, test } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
 import { SHELL_COMMANDS } from '../shell/commands.js';
 import { installFakeShell } from '../test/fakeShell.js';
-import { UpdateBanner } from './UpdateBanner.jsx';
+import { UPDATE_STALL_MS, UpdateBanner } from './UpdateBanner.jsx';
 
 const CHECK = SHELL_COMMANDS.check_for_update;
 const INSTALL = SHELL_COMMANDS.install_update;
@@ -115,6 +115,28 @@ describe('install', () => {
     expect(bar.textContent).toBe(FAILED);
     expect(screen.queryByRole('button')).toBeNull();
     expect(shell.commands()).toEqual(sent);
+    expect(shell.callbacks.size).toBe(0);
+  });
+
+  test('a download that goes silent is given up: the failure text, and the channel is freed', async () => {
+    const shell = installFakeShell({ [CHECK]: offered(), [INSTALL]: () => new Promise(() => {}) });
+    const container = renderFrame();
+    fireEvent.click(await screen.findByRole('button', { name: '지금 업데이트' }));
+    const { onEvent } = shell.calls[1].args;
+    vi.useFakeTimers();
+    try {
+      // Each word of progress puts the deadline off.
+      for (let i = 0; i < 3; i++) {
+        await act(async () => vi.advanceTimersByTime(UPDATE_STALL_MS - 1000));
+        shell.callbacks.get(onEvent)({ kind: 'chunk', length: 1 });
+      }
+      expect(screen.getByRole('button', { name: '설치 중...' })).toBeDisabled();
+      await act(async () => vi.advanceTimersByTime(UPDATE_STALL_MS));
+    } finally {
+      vi.useRealTimers();
+    }
+    expect(container.firstChild.textContent).toBe(FAILED);
+    expect(shell.commands()).toEqual([CHECK, INSTALL]);
     expect(shell.callbacks.size).toBe(0);
   });
 });
