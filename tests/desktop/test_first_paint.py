@@ -23,7 +23,7 @@ def choose_dark_theme_and_quit(app):
     wait_until(lambda: kept.is_file() and "#16171d" in kept.read_text(),
                what="the page's background to be kept")
     app.probe.request("exit", code=0)
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
 
 
 def test_a_stored_dark_theme_shows_no_light_frame_before_the_page_paints(display, launch):

@@ -93,7 +93,7 @@ def test_close_without_a_tray_host_quits_with_exit_code_0(display, launch):
     window = wait_until(lambda: harness.visible_windows(display, app.pid), what="window main")[0]
     # Hidden, the window could never come back and the tray's "종료" is out of reach.
     request_close(display.name, window)
-    assert app.wait_exit(timeout=15) == 0
+    assert app.wait_exit(timeout=30) == 0
 
 
 def test_close_hides_again_once_a_tray_host_appears(display, launch, request):

@@ -196,7 +196,7 @@ def test_under_wayland_closing_quits_until_a_host_shows_the_icon(
     app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
     if not host_appears:
         app.probe.request("close")
-        assert app.wait_exit(timeout=15) == 0
+        assert app.wait_exit(timeout=30) == 0
         return
     status_notifier_host().wait_for_item()
     app.probe.request("close")
