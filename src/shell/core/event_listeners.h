@@ -32,6 +32,11 @@ struct EventListener {
 // Event names are plain words so that they can travel into the page's script safely.
 bool is_valid_event_name(std::string_view name);
 
+// Names are short, so that what listeners hold and every delivery carries stays small.
+inline constexpr std::size_t kMaxEventNameBytes = 256;
+// Refuses a longer name as an invalid `event` of the command.
+Result<void> check_event_name_length(std::string_view command, std::string_view name);
+
 // The arguments of the event set's listen command: { event, target, handler }.
 struct ListenRequest {
     std::string event;
