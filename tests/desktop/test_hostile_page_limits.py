@@ -12,7 +12,6 @@ import pytest
 import kelvo_harness as harness
 from host_watch import MainLoopWatch, children_named, descriptor_count, rss_bytes
 from kelvo_harness import wait_until
-from page_calls import page  # noqa: F401  (fixture)
 
 MiB = 1024 * 1024
 # Bounds that a loaded machine keeps: every fault measured ran for seconds and grew by
