@@ -106,11 +106,16 @@ struct BridgeHost {
     glib::SourceId drain;
 };
 
-void run_command(BridgeHost& host, std::uint64_t document, BridgeFields const& fields,
+// Reads the message's texts in its turn: copying them out of the engine is work too, which
+// a burst would otherwise do all at once.
+void run_command(BridgeHost& host, std::uint64_t document, JSCValue* value,
                  CommandMessage::ReplySink& sink)
 {
     if (document != *host.documents)
         return sink(CommandError{std::string(kBridgeRefused)});
+    BridgeFields fields{string_property(value, "cmd"), string_property(value, "token"),
+                        string_property(value, "args"), string_property(value, "bytes"),
+                        string_property(value, "headers")};
     auto request = read_bridge_message(fields, host.token);
     if (!request)
         return sink(CommandError{request.error()});
@@ -158,15 +163,15 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
             webkit_script_message_reply_return_error_message(reply, fits.error().c_str());
             return TRUE;
         }
-        BridgeFields fields{string_property(value, "cmd"), string_property(value, "token"),
-                            string_property(value, "args"), string_property(value, "bytes"),
-                            string_property(value, "headers")};
         std::size_t const weight = lengths.cmd + lengths.args + lengths.bytes + lengths.headers;
         auto sink = reply_sink(reply, jsc_value_get_context(value));
-        // Parsed and run in its turn: a burst of commands never holds the main loop at once.
+        std::shared_ptr<JSCValue> kept(JSC_VALUE(g_object_ref(value)),
+                                       [](JSCValue* v) { g_object_unref(v); });
+        // Read, parsed and run in its turn: a burst of commands never holds the main loop at
+        // once.
         bool const queued = host.waiting.push(
-            [&host, document = *host.documents, fields = std::move(fields), sink]() mutable {
-                run_command(host, document, fields, sink);
+            [&host, document = *host.documents, kept, sink]() mutable {
+                run_command(host, document, kept.get(), sink);
             },
             weight);
         if (!queued) {
