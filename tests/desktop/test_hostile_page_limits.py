@@ -26,7 +26,7 @@ const call = (command, args = {}, options = {}) => answer(shell.invoke(command, 
 const rid = async (args) => (await call('kv/menu/make', args)).value.rid;
 """
 
-TOO_LONG_ARGS = ("bridge message refused: `args` is longer than 1114112 bytes, the most a "
+TOO_LONG_ARGS = ("bridge message refused: `args` is longer than 69632 bytes, the most a "
                  "message may carry")
 TOO_MANY_ITEMS = "a menu shows at most 512 items on all its levels"
 ONE_DIALOG = "a dialog is already open over window main; one at a time, wait for its answer"
@@ -96,11 +96,11 @@ CASES = {
         for (let i = 0; i < 300; i++)
           answers.push(await call('kv/app/observe', { event: 'e' + i, handler }));
         return answers.slice(256)""", all_say("too many listeners: a page may hold at most 256")),
-    "observers_with_1_MiB_names": ("""
+    "observers_with_64_KiB_names": ("""
         const handler = shell.callback(() => {});
         const answers = [];
-        const name = 'e'.repeat(1024 * 1024 - 64);
-        for (let i = 0; i < 40; i++)
+        const name = 'e'.repeat(64 * 1024);
+        for (let i = 0; i < 400; i++)
           answers.push(await call('kv/app/observe', { event: name, handler }));
         return answers""", all_say("event names are at most 256 bytes")),
     "listener_with_a_64_MiB_name": ("""
@@ -118,20 +118,22 @@ CASES = {
         return [await call('kv/image/from_pixels', new Uint8Array(200 * 1024 * 1024),
                            { headers: { width: 1, height: 1 } })]""",
                                all_say("`bytes` is longer than 89478488 bytes")),
-    # 100 broadcasts of 1 MiB each to 200 listeners, and 1,000 small commands, all at once.
+    # 100 broadcasts of 1 MiB each to 200 listeners, then 100 of the largest payload, and
+    # 1,000 small commands, all at once.
     "burst_of_broadcasts_and_commands": ("""
         const handler = shell.callback(() => {});
         for (let i = 0; i < 200; i++)
           await shell.invoke('kv/event/listen', { event: 'burst', target: { kind: 'any' }, handler });
-        const payload = 'x'.repeat(1024 * 1024 - 2);
         const sent = [];
-        for (let i = 0; i < 100; i++) sent.push(call('kv/event/broadcast', { event: 'burst', payload }));
+        for (const length of [1024 * 1024, 64 * 1024 - 2]) {
+          const payload = 'x'.repeat(length);
+          for (let i = 0; i < 100; i++) sent.push(call('kv/event/broadcast', { event: 'burst', payload }));
+        }
         for (let i = 0; i < 1000; i++) sent.push(call('kv/window/is_visible'));
         return await Promise.all(sent)""",
-                                         lambda a: len(a) == 1100 and all(
-                                             "value" in x or "commands are waiting" in x["error"]
-                                             for x in a) and sum("value" in x for x in a[:100]) > 0
-                                         and all(x == {"value": True} for x in a[100:] if "value" in x)),
+                                         lambda a: len(a) == 1200 and all_say(TOO_LONG_ARGS)(a[:100])
+                                         and all(x == {"value": None} for x in a[100:200])
+                                         and all(x == {"value": True} for x in a[200:])),
 }
 
 

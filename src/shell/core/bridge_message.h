@@ -29,12 +29,12 @@ inline constexpr std::string_view kBridgeRefused = "bridge message refused";
 
 // The most one message may carry, so that reading it costs the main loop little: the
 // command's name and the token, the argument or header text (bytes of UTF-8; room for the
-// largest event payload and its name), and the base64 text of raw bytes (64 MiB of bytes,
-// what a file write or an image may hold).
+// largest event payload and its name: parsing it is what a message costs the main loop), and
+// the base64 text of raw bytes (64 MiB of bytes, what a file write or an image may hold).
 struct BridgeLimits {
     std::size_t command = 256;
     std::size_t token = 64;
-    std::size_t args = 1024 * 1024 + 64 * 1024;
+    std::size_t args = 64 * 1024 + 4 * 1024;
     std::size_t bytes = (64 * 1024 * 1024 + 2) / 3 * 4;
 };
 inline constexpr BridgeLimits kBridgeLimits{};

@@ -53,9 +53,10 @@ Result<UnlistenRequest> read_unlisten_request(nlohmann::json const& args,
                                               std::string_view command);
 
 // What one page may hold and one event may carry: enough for any page of the program, and a
-// bound on what a single delivery may cost the main loop.
+// bound on what a single delivery may cost the main loop (a hundred of the largest events,
+// sent at once to every listener, must not hold it long).
 inline constexpr std::size_t kMaxListenersPerPage = 256;
-inline constexpr std::size_t kMaxEventPayloadBytes = 1024 * 1024;  // of JSON text
+inline constexpr std::size_t kMaxEventPayloadBytes = 64 * 1024;  // of JSON text
 
 // Main thread only, like the bridge it serves.
 class EventListeners {
