@@ -192,7 +192,7 @@ TEST(EventLimits, APayloadIsBounded)
     auto refused = shell::check_event_payload("kv/event/broadcast", at_limit + "x");
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "invalid args `payload` for command `kv/event/broadcast`: its JSON "
-                               "text is 1048577 bytes, more than the 1048576 an event may carry");
+                               "text is 65537 bytes, more than the 65536 an event may carry");
 }
 
 } // namespace
