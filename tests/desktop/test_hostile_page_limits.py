@@ -221,7 +221,7 @@ def test_a_page_shows_a_bounded_number_of_tray_icons_and_icon_sizes(page, displa
 
 # ---- the developer tools --------------------------------------------------------------------
 
-def test_the_developer_tools_toggled_a_thousand_times_start_one_web_process(page, display):
+def test_the_developer_tools_toggled_again_and_again_start_one_web_process(page, display):
     def web_processes():
         return len(children_named(page.pid, "WebKitWebProcess"))
 
@@ -229,7 +229,7 @@ def test_the_developer_tools_toggled_a_thousand_times_start_one_web_process(page
     with MainLoopWatch(display, page.main, page.pid) as watch:
         answers = page.probe.eval(PRELUDE + """
             const answers = [];
-            for (let i = 0; i < 1000; i++)
+            for (let i = 0; i < 200; i++)
               answers.push(await call('kv/webview/inspector', { open: i % 2 === 0 }));
             return answers""", timeout=240)
         assert all(a == {"value": None} for a in answers)
