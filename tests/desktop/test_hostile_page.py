@@ -52,7 +52,7 @@ def test_a_broadcast_to_many_listeners_reaches_each_once(page):
           const handler = shell.callback((message) => heard.set(i, (heard.get(i) || 0) + 1));
           await shell.invoke('kv/event/listen', { event: 'flood', target: { kind: 'any' }, handler });
         }
-        const payload = 'x'.repeat(512 * 1024);
+        const payload = 'x'.repeat(60 * 1024);
         window.__flood = heard;
         window.__flood_done = new Promise((resolve) => {
           const last = shell.callback((message) => resolve(message.payload.length));
@@ -75,11 +75,11 @@ def test_listeners_and_payloads_are_bounded(page):
         let last;
         for (let i = 0; i < 257; i++)
           last = await answer(shell.invoke('kv/event/listen', { event: 'many', target: { kind: 'any' }, handler }));
-        const big = await answer(shell.invoke('kv/event/broadcast', { event: 'many', payload: 'x'.repeat(1024 * 1024) }));
+        const big = await answer(shell.invoke('kv/event/broadcast', { event: 'many', payload: 'x'.repeat(64 * 1024) }));
         return { last, big }""", timeout=30)
     assert answers["last"] == {"error": "too many listeners: a page may hold at most 256"}
     assert answers["big"] == {"error": "invalid args `payload` for command `kv/event/broadcast`: "
-                                       "its JSON text is 1048578 bytes, more than the 1048576 an "
+                                       "its JSON text is 65538 bytes, more than the 65536 an "
                                        "event may carry"}
     assert still_answers(page)
 

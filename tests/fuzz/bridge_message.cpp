@@ -1,5 +1,6 @@
 // A message from the page's script, field by field, and the base64 of its raw bytes: refused
-// or read whole, never cut at a NUL.
+// or read whole, never cut at a NUL, and never past the size limits (small ones, drawn from
+// the input, so that both sides of each edge are reached).
 
 #include "shell/core/bridge_message.h"
 
@@ -43,6 +44,11 @@ bool has_nul(std::string const& text) { return text.find('\0') != std::string::n
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
+    shell::BridgeLimits limits;
+    limits.command = input.ConsumeIntegralInRange<std::size_t>(0, 64);
+    limits.token = input.ConsumeIntegralInRange<std::size_t>(0, 64);
+    limits.args = input.ConsumeIntegralInRange<std::size_t>(0, 4096);
+    limits.bytes = input.ConsumeIntegralInRange<std::size_t>(0, 8192);
     shell::BridgeFields fields;
     fields.cmd = field(input);
     fields.token = field(input);
@@ -61,9 +67,28 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         }
     }
 
-    auto request = shell::read_bridge_message(fields, kToken);
+    auto const length = [](std::optional<std::string> const& text) {
+        return text ? text->size() : 0;
+    };
+    shell::BridgeLengths const lengths{length(fields.cmd), length(fields.token),
+                                       length(fields.args), length(fields.bytes),
+                                       length(fields.headers)};
+    bool const fits = shell::check_bridge_lengths(lengths, limits).ok();
+    bool const within = lengths.cmd <= limits.command && lengths.token <= limits.token
+                        && lengths.args <= limits.args && lengths.headers <= limits.args
+                        && lengths.bytes <= limits.bytes;
+    if (fits != within)
+        __builtin_trap();
+
+    auto request = shell::read_bridge_message(fields, kToken, limits);
     if (!request)
         return 0;
+    // Raw bytes without headers get "{}" of the shell's own, which no limit concerns.
+    bool const own_args = !fields.args && !fields.headers;
+    if (!fits || request->command.size() > limits.command
+        || (!own_args && request->args_json.size() > limits.args)
+        || (request->bytes && request->bytes->size() > limits.bytes / 4 * 3))
+        __builtin_trap();
     if (fields.token != kToken || has_nul(request->command) || has_nul(request->args_json))
         __builtin_trap();
     if (request->command != *fields.cmd)

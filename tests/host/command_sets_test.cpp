@@ -89,6 +89,31 @@ TEST(CommandSets, ThePickedSavePathIsTheOneAWriteMayUse)
     dialogs.clear();
 }
 
+TEST(CommandSets, AWindowHasOneSaveDialogAtATime)
+{
+    HostFixture host;
+    auto& dialogs = shell::testing::open_save_dialogs();
+    dialogs.clear();
+    std::vector<shell::CommandReply> answers;
+    auto ask = [&] {
+        shell::CommandMessage message(host.app, "kv/dialog/save", "{}",
+                                      {"main", "main", "kelvo://app", true},
+                                      [&](shell::CommandReply reply) { answers.push_back(reply); });
+        host.app.dispatch_command(message);
+    };
+    for (int i = 0; i < 300; ++i)
+        ask();
+    ASSERT_EQ(dialogs.size(), 1u) << "one dialog, the other asks refused";
+    ASSERT_EQ(answers.size(), 299u);
+    EXPECT_EQ(error_of(answers.back()),
+              "a dialog is already open over window main; one at a time, wait for its answer");
+    dialogs[0].done(std::nullopt);
+    dialogs.clear();
+    ask();  // answered: the window may have the next one
+    EXPECT_EQ(dialogs.size(), 1u);
+    dialogs.clear();
+}
+
 TEST(CommandSets, AnUngrantedSetCommandIsRefusedBeforeItsSet)
 {
     HostFixture host;

@@ -80,6 +80,51 @@ TEST(BridgeMessage, ReadsArgumentsOrBytes)
     EXPECT_EQ(*raw->bytes, (std::vector<std::uint8_t>{0, 'A', 0, 'B'}));
 }
 
+// The limits are the shell's, made small here so that each field's edge is cheap to reach.
+TEST(BridgeMessage, RefusesAFieldPastItsLimitBeforeReadingIt)
+{
+    constexpr shell::BridgeLimits kSmall{8, 64, 16, 8};
+    constexpr char kCommandTooLong[] =
+        "bridge message refused: `cmd` is longer than 8 bytes, the most a message may carry";
+    struct Case {
+        char const* name;
+        shell::BridgeLengths lengths;
+        char const* error;  // null: accepted
+    };
+    Case const cases[] = {
+        {"all_at_their_limits", {8, 64, 16, 8, 16}, nullptr},
+        {"command", {9, 36, 2, 0, 0}, kCommandTooLong},
+        {"token", {4, 65, 2, 0, 0}, "bridge message refused"},
+        {"args", {4, 36, 17, 0, 0},
+         "bridge message refused: `args` is longer than 16 bytes, the most a message may carry"},
+        {"headers", {4, 36, 0, 4, 17},
+         "bridge message refused: `headers` is longer than 16 bytes, the most a message may carry"},
+        {"bytes", {4, 36, 0, 12, 2},
+         "bridge message refused: `bytes` is longer than 8 bytes, the most a message may carry"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fits = shell::check_bridge_lengths(c.lengths, kSmall);
+        if (!c.error)
+            EXPECT_TRUE(fits.ok()) << fits.error();
+        else
+            EXPECT_EQ(fits.ok() ? "" : fits.error(), c.error);
+    }
+
+    // Counted again in bytes once read: ten units to the engine, 18 bytes of UTF-8.
+    std::string accented = "\"";
+    for (int i = 0; i < 8; ++i)
+        accented += "\xc3\xa9";
+    accented += "\"";
+    auto read = shell::read_bridge_message(with_args("flag_unread", "{}"), kToken, kSmall);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), kCommandTooLong);
+    read = shell::read_bridge_message(with_args("kv/a", accented), kToken, kSmall);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("`args` is longer than 16 bytes"), std::string::npos);
+    EXPECT_TRUE(shell::read_bridge_message(with_args("kv/a", "{}"), kToken).ok());
+}
+
 struct Base64Case {
     char const* name;
     std::string text;

@@ -86,6 +86,11 @@ struct ListenArgsCase {
     char const* error_part;
 };
 
+std::string const kLongestName =
+    R"({"event":")" + std::string(shell::kMaxEventNameBytes, 'e') + R"(","handler":1})";
+std::string const kTooLongName =
+    R"({"event":")" + std::string(shell::kMaxEventNameBytes + 1, 'e') + R"(","handler":1})";
+
 const ListenArgsCase kListenArgsCases[] = {
     {"any_target", R"({"event":"notification-clicked","target":{"kind":"any"},"handler":3})",
      true, ""},
@@ -100,6 +105,8 @@ const ListenArgsCase kListenArgsCases[] = {
     {"window_without_label", R"({"event":"e","target":{"kind":"window"},"handler":1})", false,
      "missing required key label"},
     {"handler_text", R"({"event":"e","handler":"1"})", false, "found a string"},
+    {"longest_name", kLongestName.c_str(), true, ""},
+    {"name_too_long", kTooLongName.c_str(), false, "event names are at most 256 bytes"},
 };
 
 class ListenArgsTest : public testing::TestWithParam<ListenArgsCase> {};
@@ -185,7 +192,7 @@ TEST(EventLimits, APayloadIsBounded)
     auto refused = shell::check_event_payload("kv/event/broadcast", at_limit + "x");
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "invalid args `payload` for command `kv/event/broadcast`: its JSON "
-                               "text is 1048577 bytes, more than the 1048576 an event may carry");
+                               "text is 65537 bytes, more than the 65536 an event may carry");
 }
 
 } // namespace

@@ -57,6 +57,50 @@ TEST(MenuModel, InsertKeepsMenusFiniteAndAcyclic)
     EXPECT_EQ(shell::find_menu_item(*menu, "item"), nullptr);
 }
 
+TEST(MenuModel, TreesAreBoundedInDepthAndInItemsShown)
+{
+    // A chain of submenus: each level more is one level deeper.
+    auto menu = node(MenuNodeKind::Menu);
+    std::vector<std::shared_ptr<MenuNode>> chain{menu};
+    for (std::size_t level = 0; level < shell::kMaxMenuDepth; ++level) {
+        auto sub = node(MenuNodeKind::Submenu);
+        chain.back()->items.push_back(sub);
+        chain.push_back(sub);
+    }
+    EXPECT_TRUE(shell::check_menu_trees(chain));
+    chain.back()->items.push_back(node(MenuNodeKind::Submenu));
+    auto deep = shell::check_menu_trees(chain);
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error(), "menus nest at most 8 levels of submenus deep");
+
+    // Few nodes, each put into its parent many times: counted as shown, not as held.
+    auto leaf = node(MenuNodeKind::Submenu);
+    leaf->items.assign(7, node(MenuNodeKind::Normal));   // shows 7
+    auto middle = node(MenuNodeKind::Submenu);
+    middle->items.assign(8, leaf);                        // 8 * (1 + 7) = 64
+    auto top = node(MenuNodeKind::Menu);
+    top->items.assign(8, middle);                         // 8 * (1 + 64) = 520
+    std::vector<std::shared_ptr<MenuNode>> const nodes{leaf, middle, top};
+    auto wide = shell::check_menu_trees(nodes);
+    ASSERT_FALSE(wide);
+    EXPECT_NE(wide.error().find("at most 512 items"), std::string::npos);
+    top->items.pop_back();                                // 7 * 65 = 455
+    EXPECT_TRUE(shell::check_menu_trees(nodes));
+    EXPECT_EQ(shell::menu_tree_items(*top), 455u);
+    EXPECT_TRUE(shell::check_shown_menu_items(shell::kMaxShownMenuItems));
+    EXPECT_FALSE(shell::check_shown_menu_items(shell::kMaxShownMenuItems + 1));
+
+    // Five levels of a submenu 64 times into its parent would be 64^5 widgets: counting
+    // stops just past the limit, at once.
+    std::vector<std::shared_ptr<MenuNode>> bomb{node(MenuNodeKind::Submenu)};
+    for (int level = 0; level < 5; ++level) {
+        auto parent = node(MenuNodeKind::Submenu);
+        parent->items.assign(64, bomb.back());
+        bomb.push_back(parent);
+    }
+    EXPECT_FALSE(shell::check_menu_trees(bomb));
+}
+
 TEST(MenuModel, AcceleratorsInGtkWords)
 {
     struct Case {

@@ -22,7 +22,34 @@ bool same_token(std::string_view given, std::string_view expected)
     return differs == 0;
 }
 
+Failure too_long(std::string_view field, std::size_t limit)
+{
+    return Failure{std::string(kBridgeRefused) + ": `" + std::string(field) + "` is longer than "
+                   + std::to_string(limit) + " bytes, the most a message may carry"};
+}
+
+std::size_t length_of(std::optional<std::string> const& text)
+{
+    return text ? text->size() : 0;
+}
+
 } // namespace
+
+Result<void> check_bridge_lengths(BridgeLengths const& l, BridgeLimits const& limits)
+{
+    if (l.token > limits.token)
+        return Failure{std::string(kBridgeRefused)};
+    struct Field {
+        std::string_view name;
+        std::size_t length, limit;
+    };
+    for (auto const& f : {Field{"cmd", l.cmd, limits.command}, Field{"args", l.args, limits.args},
+                          Field{"headers", l.headers, limits.args},
+                          Field{"bytes", l.bytes, limits.bytes}})
+        if (f.length > f.limit)
+            return too_long(f.name, f.limit);
+    return {};
+}
 
 Result<std::vector<std::uint8_t>> decode_base64(std::string_view text)
 {
@@ -44,10 +71,16 @@ Result<std::vector<std::uint8_t>> decode_base64(std::string_view text)
     return bytes;
 }
 
-Result<BridgeRequest> read_bridge_message(BridgeFields const& f, std::string_view token)
+Result<BridgeRequest> read_bridge_message(BridgeFields const& f, std::string_view token,
+                                          BridgeLimits const& limits)
 {
     if (!f.token || !f.cmd || token.empty() || !same_token(*f.token, token))
         return Failure{std::string(kBridgeRefused)};
+    if (auto fits = check_bridge_lengths({length_of(f.cmd), length_of(f.token), length_of(f.args),
+                                          length_of(f.bytes), length_of(f.headers)},
+                                         limits);
+        !fits)
+        return fits.failure();
     if (holds_nul(f.cmd) || holds_nul(f.args) || holds_nul(f.headers))
         return Failure{std::string(kBridgeRefused) + ": a text holds a NUL character"};
     if (f.args)

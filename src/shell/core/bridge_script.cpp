@@ -1,6 +1,10 @@
 #include "shell/core/bridge_script.h"
 
+#include "shell/core/bridge_message.h"
+
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace shell {
 
@@ -14,6 +18,7 @@ constexpr std::string_view kScript = R"js((function () {
   if (!transport) return;
   const post = transport.postMessage.bind(transport);
   const token = @TOKEN@;
+  const limits = @LIMITS@;
   const callbacks = new Map();
   let nextCallback = 1;
 
@@ -45,6 +50,13 @@ constexpr std::string_view kScript = R"js((function () {
     const message = bytes
       ? { cmd: String(command), bytes: toBase64(bytes), headers: JSON.stringify((options && options.headers) || {}), token }
       : { cmd: String(command), args: JSON.stringify(args === undefined ? {} : args), token };
+    // Refused here as the native side would refuse it, without the cost of carrying a
+    // message far past the limits over to the host first.
+    for (const [field, limit] of limits) {
+      const text = message[field];
+      if (typeof text === 'string' && text.length > limit)
+        throw 'bridge message refused: `' + field + '` is longer than ' + limit + ' bytes, the most a message may carry';
+    }
     let reply;
     try {
       reply = await post(message);
@@ -98,6 +110,13 @@ std::string bridge_page_script(std::string_view token)
     std::string script(kScript);
     replace_all(script, "@HANDLER@", kBridgeHandlerName);
     replace_all(script, "@TOKEN@", nlohmann::json(std::string(token)).dump());
+    // In the order the native side checks them.
+    auto limits = nlohmann::json::array();
+    for (auto const& [field, limit] :
+         {std::pair{"cmd", kBridgeLimits.command}, std::pair{"args", kBridgeLimits.args},
+          std::pair{"headers", kBridgeLimits.args}, std::pair{"bytes", kBridgeLimits.bytes}})
+        limits.push_back(nlohmann::json::array({field, limit}));
+    replace_all(script, "@LIMITS@", limits.dump());
     return script;
 }
 

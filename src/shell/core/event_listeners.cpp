@@ -16,11 +16,22 @@ bool is_valid_event_name(std::string_view name)
     });
 }
 
+Result<void> check_event_name_length(std::string_view command, std::string_view name)
+{
+    if (name.size() <= kMaxEventNameBytes)
+        return {};
+    return Failure{invalid_args_text(command, "event",
+                                     "event names are at most " + std::to_string(kMaxEventNameBytes)
+                                         + " bytes")};
+}
+
 Result<ListenRequest> read_listen_request(nlohmann::json const& args, std::string_view command)
 {
     auto event = read_string_arg(args, command, "event");
     if (!event)
         return event.failure();
+    if (auto fits = check_event_name_length(command, *event); !fits)
+        return fits.failure();
     if (!is_valid_event_name(*event))
         return Failure{invalid_args_text(command, "event",
                                          "event names hold only letters, digits, '-', '/', ':' "

@@ -32,6 +32,11 @@ struct EventListener {
 // Event names are plain words so that they can travel into the page's script safely.
 bool is_valid_event_name(std::string_view name);
 
+// Names are short, so that what listeners hold and every delivery carries stays small.
+inline constexpr std::size_t kMaxEventNameBytes = 256;
+// Refuses a longer name as an invalid `event` of the command.
+Result<void> check_event_name_length(std::string_view command, std::string_view name);
+
 // The arguments of the event set's listen command: { event, target, handler }.
 struct ListenRequest {
     std::string event;
@@ -48,9 +53,10 @@ Result<UnlistenRequest> read_unlisten_request(nlohmann::json const& args,
                                               std::string_view command);
 
 // What one page may hold and one event may carry: enough for any page of the program, and a
-// bound on what a single delivery may cost the main loop.
+// bound on what a single delivery may cost the main loop (a hundred of the largest events,
+// sent at once to every listener, must not hold it long).
 inline constexpr std::size_t kMaxListenersPerPage = 256;
-inline constexpr std::size_t kMaxEventPayloadBytes = 1024 * 1024;  // of JSON text
+inline constexpr std::size_t kMaxEventPayloadBytes = 64 * 1024;  // of JSON text
 
 // Main thread only, like the bridge it serves.
 class EventListeners {

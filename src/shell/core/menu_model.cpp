@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <utility>
 
 namespace shell {
@@ -40,7 +41,59 @@ std::string lower(std::string_view text)
     return out;
 }
 
+// What a tree shows, counted up to just past the limits (the full counts may be astronomic).
+struct TreeSize {
+    std::size_t items = 0;
+    std::size_t depth = 0;
+};
+
+TreeSize tree_size(MenuNode const& node, std::map<MenuNode const*, TreeSize>& known)
+{
+    if (auto found = known.find(&node); found != known.end())
+        return found->second;
+    TreeSize size;
+    for (auto const& item : node.items) {
+        auto const inner = tree_size(*item, known);
+        size.items = std::min(kMaxMenuTreeItems + 1, size.items + 1 + inner.items);
+        if (item->holds_items())
+            size.depth = std::max(size.depth, std::min(kMaxMenuDepth + 1, inner.depth + 1));
+    }
+    known.emplace(&node, size);
+    return size;
+}
+
 } // namespace
+
+Result<void> check_menu_trees(std::span<std::shared_ptr<MenuNode> const> nodes)
+{
+    std::map<MenuNode const*, TreeSize> known;
+    for (auto const& node : nodes) {
+        auto const size = tree_size(*node, known);
+        if (size.depth > kMaxMenuDepth)
+            return Failure{"menus nest at most " + std::to_string(kMaxMenuDepth)
+                           + " levels of submenus deep"};
+        if (size.items > kMaxMenuTreeItems)
+            return Failure{"a menu shows at most " + std::to_string(kMaxMenuTreeItems)
+                           + " items on all its levels, counting an item again for each place "
+                             "it sits"};
+    }
+    return {};
+}
+
+std::size_t menu_tree_items(MenuNode const& menu)
+{
+    std::map<MenuNode const*, TreeSize> known;
+    return tree_size(menu, known).items;
+}
+
+Result<void> check_shown_menu_items(std::size_t items)
+{
+    if (items <= kMaxShownMenuItems)
+        return {};
+    return Failure{"the page's tray icons and menu bars would show " + std::to_string(items)
+                   + " menu items together, more than the " + std::to_string(kMaxShownMenuItems)
+                   + " they may"};
+}
 
 std::optional<MenuNodeKind> menu_node_kind(std::string_view word)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,23 @@ struct MenuNode {
 
 // The most items one menu holds.
 inline constexpr std::size_t kMaxMenuItems = 256;
+
+// Over a whole tree, as the tray and the menu bar build it: an item is counted once for
+// every place it sits, so a submenu put into its parent many times on several levels cannot
+// make a tree of millions of widgets from a few resources.
+inline constexpr std::size_t kMaxMenuDepth = 8;        // levels of submenus below a menu
+inline constexpr std::size_t kMaxMenuTreeItems = 512;  // items shown, on every level
+
+// Refuses when a tree under one of the nodes is deeper or larger than the limits above.
+Result<void> check_menu_trees(std::span<std::shared_ptr<MenuNode> const> nodes);
+
+// The items a menu shows on all its levels (counted up to just past kMaxMenuTreeItems).
+std::size_t menu_tree_items(MenuNode const& menu);
+
+// Every change to a page's menus builds anew what shows them (each tray icon's menu, each
+// menu bar), so all those places together show at most this many items.
+inline constexpr std::size_t kMaxShownMenuItems = 512;
+Result<void> check_shown_menu_items(std::size_t items);
 
 // Puts the items into the menu at `position` (0 is the front, the size is the end). Refused,
 // changing nothing: a target that holds no items, a top-level menu as an item, an item that

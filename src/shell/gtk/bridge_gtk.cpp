@@ -4,11 +4,16 @@
 #include "shell/core/bridge_message.h"
 #include "shell/core/bridge_script.h"
 #include "shell/core/page_origin.h"
+#include "shell/core/sliced_queue.h"
+#include "shell/glib/guarded.h"
+#include "shell/glib/source_id.h"
 #include "shell/sets/event_set.h"
 #include "shell/gtk/window_gtk.h"
 
 #include <jsc/jsc.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,16 +22,6 @@
 namespace shell::gtk {
 
 namespace {
-
-// What one web view's bridge needs when a message arrives.
-struct BridgeHost {
-    Application app;
-    Window window;
-    std::string token;
-    // The main frame's address as of its last committed load. The web view's current address
-    // moves as soon as a navigation starts, while the old document still runs and may post.
-    std::shared_ptr<std::string> committed_uri;
-};
 
 struct ReplyUnref {
     void operator()(WebKitScriptMessageReply* reply) const noexcept
@@ -47,6 +42,20 @@ std::optional<std::string> string_property(JSCValue* object, char const* name)
     gsize size = 0;
     auto const* data = static_cast<char const*>(g_bytes_get_data(bytes, &size));
     return std::string(data ? data : "", data ? size : 0);
+}
+
+// A string property's length in UTF-16 units (0 when missing or not a string), read without
+// copying the text out of the engine.
+std::size_t string_length(JSCValue* object, char const* name)
+{
+    g_autoptr(JSCValue) value = jsc_value_object_get_property(object, name);
+    if (!value || !jsc_value_is_string(value))
+        return 0;
+    g_autoptr(JSCValue) length = jsc_value_object_get_property(value, "length");
+    if (!length || !jsc_value_is_number(length))
+        return 0;
+    double const units = jsc_value_to_double(length);
+    return units > 0 ? std::size_t(units) : 0;
 }
 
 // The page's call completes once, with the answer's JSON text or the error text.
@@ -77,6 +86,67 @@ CommandMessage::ReplySink reply_sink(WebKitScriptMessageReply* raw, JSCContext* 
     };
 }
 
+// Refused once this much is already waiting: a page that floods the bridge gets answers
+// instead of holding the host's memory.
+constexpr std::size_t kMaxWaitingBytes = 64 * 1024 * 1024;
+// How long one turn of the main loop runs the page's commands before it attends to the rest.
+constexpr auto kCommandSlice = std::chrono::milliseconds(20);
+
+// What one web view's bridge needs when a message arrives.
+struct BridgeHost {
+    Application app;
+    Window window;
+    std::string token;
+    // The main frame's address as of its last committed load. The web view's current address
+    // moves as soon as a navigation starts, while the old document still runs and may post.
+    std::shared_ptr<std::string> committed_uri;
+    // Counts the documents committed: a command still waiting when its document went is
+    // not run for the next one.
+    std::shared_ptr<std::uint64_t> documents;
+    // The page's commands, waiting for their turn of the main loop; declared before the
+    // source that drains them, which goes first.
+    SlicedQueue waiting{kMaxWaitingBytes};
+    glib::SourceId drain;
+};
+
+// Reads the message's texts in its turn: copying them out of the engine is work too, which
+// a burst would otherwise do all at once.
+void run_command(BridgeHost& host, std::uint64_t document, JSCValue* value,
+                 CommandMessage::ReplySink& sink)
+{
+    if (document != *host.documents)
+        return sink(CommandError{std::string(kBridgeRefused)});
+    BridgeFields fields{string_property(value, "cmd"), string_property(value, "token"),
+                        string_property(value, "args"), string_property(value, "bytes"),
+                        string_property(value, "headers")};
+    auto request = read_bridge_message(fields, host.token);
+    if (!request)
+        return sink(CommandError{request.error()});
+    CommandCaller caller{host.window.label(), host.window.web_view().label(),
+                         std::string(kPageOrigin), true};
+    if (request->bytes) {
+        CommandMessage message(host.app, std::move(request->command), std::move(*request->bytes),
+                               std::move(request->args_json), std::move(caller), std::move(sink));
+        host.app.dispatch_command(message);
+    } else {
+        CommandMessage message(host.app, std::move(request->command),
+                               std::move(request->args_json), std::move(caller), std::move(sink));
+        host.app.dispatch_command(message);
+    }
+}
+
+gboolean drain_commands(gpointer data)
+{
+    auto& host = *static_cast<BridgeHost*>(data);
+    bool const more = glib::guarded("the page's commands", false, [&] {
+        return host.waiting.run_slice(kCommandSlice);
+    });
+    if (more || !host.waiting.empty())
+        return G_SOURCE_CONTINUE;
+    host.drain.forget();
+    return G_SOURCE_REMOVE;
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data)
 {
@@ -88,29 +158,34 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
             webkit_script_message_reply_return_error_message(reply, "bridge message refused");
             return TRUE;
         }
-        BridgeFields fields{string_property(value, "cmd"), string_property(value, "token"),
-                            string_property(value, "args"), string_property(value, "bytes"),
-                            string_property(value, "headers")};
-        auto request = read_bridge_message(fields, host.token);
-        if (!request) {
-            webkit_script_message_reply_return_error_message(reply, request.error().c_str());
+        // A message too long to read is refused before any of it is copied or parsed.
+        BridgeLengths lengths{string_length(value, "cmd"), string_length(value, "token"),
+                              string_length(value, "args"), string_length(value, "bytes"),
+                              string_length(value, "headers")};
+        if (auto fits = check_bridge_lengths(lengths); !fits) {
+            webkit_script_message_reply_return_error_message(reply, fits.error().c_str());
             return TRUE;
         }
-
-        CommandCaller caller{host.window.label(), host.window.web_view().label(),
-                             std::string(kPageOrigin), true};
+        std::size_t const weight = lengths.cmd + lengths.args + lengths.bytes + lengths.headers;
         auto sink = reply_sink(reply, jsc_value_get_context(value));
-        if (request->bytes) {
-            CommandMessage message(host.app, std::move(request->command),
-                                   std::move(*request->bytes), std::move(request->args_json),
-                                   std::move(caller), std::move(sink));
-            host.app.dispatch_command(message);
-        } else {
-            CommandMessage message(host.app, std::move(request->command),
-                                   std::move(request->args_json), std::move(caller),
-                                   std::move(sink));
-            host.app.dispatch_command(message);
+        std::shared_ptr<JSCValue> kept(JSC_VALUE(g_object_ref(value)),
+                                       [](JSCValue* v) { g_object_unref(v); });
+        // Read, parsed and run in its turn: a burst of commands never holds the main loop at
+        // once.
+        bool const queued = host.waiting.push(
+            [&host, document = *host.documents, kept, sink]() mutable {
+                run_command(host, document, kept.get(), sink);
+            },
+            weight);
+        if (!queued) {
+            sink(CommandError{"bridge message refused: more than "
+                              + std::to_string(kMaxWaitingBytes)
+                              + " bytes of commands are waiting; send fewer at once"});
+            return TRUE;
         }
+        if (!host.drain)
+            host.drain = glib::SourceId(g_idle_add_full(G_PRIORITY_DEFAULT, drain_commands, &host,
+                                                        nullptr));
     } catch (std::exception const& e) {
         g_warning("bridge message failed: %s", e.what());
     } catch (...) {
@@ -123,6 +198,7 @@ struct PageWatch {
     std::weak_ptr<ApplicationState> app;
     std::string label;
     std::shared_ptr<std::string> committed_uri;
+    std::shared_ptr<std::uint64_t> documents;
 };
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
@@ -132,6 +208,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     auto const& watch = *static_cast<PageWatch*>(data);
     char const* uri = webkit_web_view_get_uri(view);
     *watch.committed_uri = uri ? uri : "";
+    ++*watch.documents;
     if (auto state = watch.app.lock())
         forget_page_listeners(Application(state), watch.label);
 }
@@ -147,7 +224,8 @@ std::string new_token()
 void install_bridge(Application const& app, Window const& window, WebKitUserContentManager* content)
 {
     auto committed_uri = std::make_shared<std::string>();
-    auto* host = new BridgeHost{app, window, new_token(), committed_uri};
+    auto documents = std::make_shared<std::uint64_t>(0);
+    auto* host = new BridgeHost{app, window, new_token(), committed_uri, documents};
 
     // Only documents of the page's origin get the script and its token: not about:blank, not
     // about:srcdoc, which a page can make and fill as it likes.
@@ -169,7 +247,7 @@ void install_bridge(Application const& app, Window const& window, WebKitUserCont
 
     if (WebKitWebView* view = native_web_view(window)) {
         g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed),
-                              new PageWatch{app.state(), window.label(), committed_uri},
+                              new PageWatch{app.state(), window.label(), committed_uri, documents},
                               +[](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
                               GConnectFlags(0));
     }

@@ -36,6 +36,8 @@ void observe(CommandMessage& message, nlohmann::json const& args)
     if (!read)
         return message.reply_error(read.error());
     auto const& label = message.caller().window_label;
+    if (auto room = listeners_of(message.app()).may_add(label); !room)
+        return message.reply_error(room.error());
     forget_with_page(message.app(), label, forget_listeners);
     message.reply(listeners_of(message.app()).add(read->event, {}, label, read->handler));
 }

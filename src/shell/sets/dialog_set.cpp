@@ -5,9 +5,25 @@
 #include "shell/sets/file_scope_state.h"
 #include "shell/sets/set_commands.h"
 
+#include <memory>
+#include <set>
+
 namespace shell {
 
 namespace {
+
+// The windows with a dialog open: one at a time each, for a page that asks for hundreds at
+// once would have the host make hundreds of windows.
+struct OpenDialogsSlot {
+    std::shared_ptr<std::set<std::string, std::less<>>> windows =
+        std::make_shared<std::set<std::string, std::less<>>>();
+};
+
+std::set<std::string, std::less<>>& open_dialogs(Application const& app)
+{
+    app.manage(OpenDialogsSlot{});
+    return *app.try_state<OpenDialogsSlot>()->windows;
+}
 
 // The proposed name only: a folder part would end up as text in the name field.
 std::string proposed_name(std::string const& default_path)
@@ -32,8 +48,13 @@ void save(CommandMessage& message)
     if (!window)
         return message.reply_error("window " + message.caller().window_label + " not found");
 
+    auto const& label = message.caller().window_label;
+    if (!open_dialogs(message.app()).insert(label).second)
+        return message.reply_error("a dialog is already open over window " + label
+                                   + "; one at a time, wait for its answer");
     show_save_dialog(*window, proposed_name(default_path),
-                     [message](std::optional<std::string> chosen) {
+                     [message, label](std::optional<std::string> chosen) {
+                         open_dialogs(message.app()).erase(label);
                          if (!chosen)
                              return message.reply(nullptr);
                          // Before the answer, so that a write the page sends after it finds

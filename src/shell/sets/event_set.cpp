@@ -106,6 +106,8 @@ void emit(CommandMessage& message, nlohmann::json const& args, bool to_target)
     auto event = read_string_arg(args, message.command(), "event");
     if (!event)
         return message.reply_error(event.error());
+    if (auto fits = check_event_name_length(message.command(), *event); !fits)
+        return message.reply_error(fits.error());
     if (!is_valid_event_name(*event))
         return message.reply_error(
             invalid_args_text(message.command(), "event", "not a valid event name"));

@@ -2,6 +2,7 @@
 
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
+#include "shell/core/held_limits.h"
 #include "shell/sets/page_menus.h"
 #include "shell/sets/page_resources.h"
 #include "shell/sets/set_commands.h"
@@ -48,6 +49,19 @@ Result<Node> hold(CommandMessage const& message, Node node)
     return node;
 }
 
+// After items went in somewhere: every tree of the page (and `made`, not yet held) must stay
+// within the depth and size a menu may have.
+Result<void> check_page_trees(CommandMessage const& message, Node made = nullptr)
+{
+    std::vector<Node> nodes;
+    for (auto const& held : resources_of(message.app())
+                                .held_by(message.caller().window_label, ResourceKind::MenuItem))
+        nodes.push_back(std::static_pointer_cast<MenuNode>(held.value));
+    if (made)
+        nodes.push_back(std::move(made));
+    return check_menu_trees(nodes);
+}
+
 Result<std::vector<Node>> read_items(CommandMessage const& message, nlohmann::json const& args)
 {
     auto const* list = args.is_object() && args.contains("items") ? &args["items"] : nullptr;
@@ -84,6 +98,9 @@ Result<std::optional<RgbaImage>> read_icon(CommandMessage const& message, nlohma
     auto image = page_resource<RgbaImage>(message, args, "icon", ResourceKind::Image);
     if (!image)
         return image.failure();
+    if (auto fits = check_picture_side(message.command(), "icon", *image.value(), kMaxMenuIconSide);
+        !fits)
+        return fits.failure();
     return std::optional<RgbaImage>(*image.value());
 }
 
@@ -99,8 +116,8 @@ Result<nlohmann::json> make(CommandMessage const& message, nlohmann::json const&
                                         "separator, predefined");
     auto node = std::make_shared<MenuNode>();
     node->kind = *kind;
-    auto id = read_optional_string_arg(args, name, "id");
-    auto text = read_optional_string_arg(args, name, "text");
+    auto id = read_optional_text_arg(args, name, "id", kMaxPageIdBytes);
+    auto text = read_optional_text_arg(args, name, "text", kMaxLabelBytes);
     auto enabled = read_optional_bool_arg(args, name, "enabled");
     auto checked = read_optional_bool_arg(args, name, "checked");
     if (!id || !text || !enabled || !checked)
@@ -135,6 +152,8 @@ Result<nlohmann::json> make(CommandMessage const& message, nlohmann::json const&
             return items.failure();
         if (auto put = insert_menu_items(*node, 0, *items); !put)
             return invalid(message, "items", put.error());
+        if (auto fits = check_page_trees(message, node); !fits)
+            return invalid(message, "items", fits.error());
     }
     auto held = hold(message, node);
     if (!held)
@@ -206,6 +225,14 @@ Result<nlohmann::json> insert(CommandMessage const& message, nlohmann::json cons
         return invalid(message, command == Command::MenuInsert && position > menu.items.size()
                                     ? "position" : "items",
                        put.error());
+    auto fits = check_page_trees(message);
+    if (fits)
+        fits = check_shown_menus(message.app(), message.caller().window_label);
+    if (!fits) {
+        auto const from = menu.items.begin() + std::ptrdiff_t(position);
+        menu.items.erase(from, from + std::ptrdiff_t(items->size()));
+        return invalid(message, "items", fits.error());
+    }
     return nlohmann::json();
 }
 
@@ -248,6 +275,15 @@ Result<nlohmann::json> set_menu_bars(CommandMessage const& message, nlohmann::js
         return invalid(message, "rid", "command " + message.command() + " missing required key rid");
     }
     auto const& page = message.caller().window_label;
+    if (every_window) {
+        // Every window's bar at once: the sum is over them all.
+        std::size_t const windows = message.app().windows().size();
+        std::size_t const items = menu ? menu_tree_items(*menu) * windows : 0;
+        if (auto fits = check_shown_menu_items(items); !fits)
+            return invalid(message, "rid", fits.error());
+    } else if (auto fits = check_shown_menus(message.app(), page, {nullptr, page}, menu); !fits) {
+        return invalid(message, "rid", fits.error());
+    }
     if (!every_window) {
         auto shown = set_page_menu_bar(message.app(), page, page, menu);
         if (!shown)
@@ -323,7 +359,7 @@ Result<nlohmann::json> on_node(CommandMessage const& message, nlohmann::json con
     }
     case Command::MenuText: return nlohmann::json(node.text);
     case Command::MenuSetText: {
-        auto text = read_string_arg(args, name, "text");
+        auto text = read_text_arg(args, name, "text", kMaxLabelBytes);
         if (!text)
             return text.failure();
         node.text = *text;

@@ -158,6 +158,21 @@ void refresh_page_menus(Application const& app, std::string const& window_label)
                                            page_menu_handler(app, window_label));
 }
 
+Result<void> check_shown_menus(Application const& app, std::string const& page_label,
+                               ShownPlace const& replaced, std::shared_ptr<MenuNode> const& instead)
+{
+    std::size_t items = instead ? menu_tree_items(*instead) : 0;
+    for (auto const& held : resources_of(app).held_by(page_label, ResourceKind::Tray)) {
+        auto const& tray = *std::static_pointer_cast<PageTray>(held.value);
+        if (&tray != replaced.tray && tray.menu)
+            items += menu_tree_items(*tray.menu);
+    }
+    for (auto const& [label, shown] : bars_of(app).shown)
+        if (shown.first == page_label && label != replaced.window_label)
+            items += menu_tree_items(*shown.second);
+    return check_shown_menu_items(items);
+}
+
 Result<void> set_page_menu_bar(Application const& app, std::string const& window_label,
                                std::string const& page_label, std::shared_ptr<MenuNode> menu)
 {

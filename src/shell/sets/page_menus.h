@@ -30,6 +30,17 @@ std::function<void(std::string const&)> page_menu_handler(Application const& app
 // them shows it anew.
 void refresh_page_menus(Application const& app, std::string const& window_label);
 
+// The menu items that the page's tray icons and menu bars show together, as they would be
+// with the place `replaced` (a PageTray, or a window's menu bar named by its label) showing
+// `instead` (none: nothing); refused past kMaxShownMenuItems.
+struct ShownPlace {
+    void const* tray = nullptr;
+    std::string window_label;
+};
+Result<void> check_shown_menus(Application const& app, std::string const& page_label,
+                               ShownPlace const& replaced = {},
+                               std::shared_ptr<MenuNode> const& instead = nullptr);
+
 // The menu bar of a window, as the page set it (none: no menu bar).
 Result<void> set_page_menu_bar(Application const& app, std::string const& window_label,
                                std::string const& page_label, std::shared_ptr<MenuNode> menu);

@@ -2,6 +2,7 @@
 
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
+#include "shell/core/held_limits.h"
 #include "shell/sets/page_menus.h"
 #include "shell/sets/page_resources.h"
 #include "shell/sets/set_commands.h"
@@ -11,6 +12,9 @@ namespace shell {
 namespace {
 
 constexpr char kTrayEvent[] = "kv/tray-event";
+
+// Each icon is a tray item of its own for the desktop, with its image and its menu's widgets.
+constexpr std::size_t kMaxPageTrays = 8;
 
 Failure invalid(CommandMessage const& message, std::string_view key, std::string reason)
 {
@@ -67,6 +71,10 @@ Result<RgbaImage> read_image(CommandMessage const& message, nlohmann::json const
         auto image = page_resource<RgbaImage>(message, args, "icon", ResourceKind::Image);
         if (!image)
             return image.failure();
+        if (auto fits = check_picture_side(message.command(), "icon", *image.value(),
+                                           kMaxTrayImageSide);
+            !fits)
+            return fits.failure();
         return *image.value();
     }
     if (auto icon = message.app().default_window_icon())
@@ -99,9 +107,9 @@ Result<nlohmann::json> create(CommandMessage const& message, nlohmann::json cons
 {
     auto const& name = message.command();
     auto const& page = message.caller().window_label;
-    auto id = read_optional_string_arg(args, name, "id");
-    auto tooltip = read_optional_string_arg(args, name, "tooltip");
-    auto title = read_optional_string_arg(args, name, "title");
+    auto id = read_optional_text_arg(args, name, "id", kMaxPageIdBytes);
+    auto tooltip = read_optional_text_arg(args, name, "tooltip", kMaxTooltipBytes);
+    auto title = read_optional_text_arg(args, name, "title", kMaxLabelBytes);
     auto on_left = read_optional_bool_arg(args, name, "menuOnLeftClick");
     auto template_mark = read_optional_bool_arg(args, name, "template");
     if (!id || !tooltip || !title || !on_left || !template_mark)
@@ -113,6 +121,11 @@ Result<nlohmann::json> create(CommandMessage const& message, nlohmann::json cons
     auto menu = read_menu(message, args);
     if (!menu)
         return menu.failure();
+    if (auto fits = check_shown_menus(message.app(), page, {}, menu.value()); !fits)
+        return invalid(message, "menu", fits.error());
+    if (resources_of(message.app()).held_by(page, ResourceKind::Tray).size() >= kMaxPageTrays)
+        return Failure{"too many tray icons: a page may show at most "
+                       + std::to_string(kMaxPageTrays)};
     if (resources_of(message.app()).count(page) >= kPageResourceLimit)
         return Failure{"too many resources held for this page (at most "
                        + std::to_string(kPageResourceLimit) + "); release some first"};
@@ -195,6 +208,10 @@ Result<nlohmann::json> on_tray(CommandMessage const& message, nlohmann::json con
         auto menu = read_menu(message, args);
         if (!menu)
             return menu.failure();
+        if (auto fits = check_shown_menus(message.app(), message.caller().window_label,
+                                          {tray.value().get(), {}}, menu.value());
+            !fits)
+            return invalid(message, "menu", fits.error());
         auto shown = icon->set_menu(menu.value() ? std::optional(menu_options_of(*menu.value()))
                                                  : std::nullopt);
         if (!shown)
@@ -220,7 +237,7 @@ Result<nlohmann::json> on_tray(CommandMessage const& message, nlohmann::json con
         auto const key = title ? "title" : "tooltip";
         if (!args.is_object() || !args.contains(key))
             return invalid(message, key, "command " + name + " missing required key " + key);
-        auto text = read_optional_string_arg(args, name, key);
+        auto text = read_optional_text_arg(args, name, key, title ? kMaxLabelBytes : kMaxTooltipBytes);
         if (!text)
             return text.failure();
         return done(title ? icon->set_title(*text) : icon->set_tooltip(*text));
