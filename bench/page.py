@@ -28,7 +28,14 @@ const onScreen = (mark) => {
   range.setStart(node, at);
   range.setEnd(node, at + mark.length);
   const box = range.getBoundingClientRect();
-  return box.height > 0 && box.bottom > 0 && box.top < innerHeight;
+  if (!(box.height > 0 && box.bottom > 0 && box.top < innerHeight)) return false;
+  // Inside the viewport is not enough: a scroller may clip it away.
+  for (let up = node.parentElement; up; up = up.parentElement) {
+    if (getComputedStyle(up).overflowY === 'visible') continue;
+    const clip = up.getBoundingClientRect();
+    if (box.bottom <= clip.top || box.top >= clip.bottom) return false;
+  }
+  return true;
 };
 """
 
