@@ -55,12 +55,12 @@ def idle_figures(results, host, screen, plan):
     results.add(f"PSS, {screen} (MB)", host.label, sampling.pss_mb(host.pid))
 
 
-def on_screen_after(screen, since_ms):
+def on_screen_after(screen, since_ms, what):
     """ms from since_ms to the screen showing the change, or None (left out of the figure) when
     the screen did not change: a benchmark reports, it does not fail."""
     shown = screen.shown_at(since_ms)
     if shown is None:
-        print("  the screen did not change; left out", file=sys.stderr, flush=True)
+        print(f"  {what}: the screen did not change; left out", file=sys.stderr, flush=True)
         return None
     return shown - since_ms
 
@@ -88,14 +88,14 @@ def live_latencies(host, screen, server, room_id, count, samples):
         sent = time.time() * 1000
         inject(mark)
         host.eval(page.live_row_shown(mark, 30000), timeout=40)
-        latencies.append(on_screen_after(screen, sent))
+        latencies.append(on_screen_after(screen, sent, f"live message {i}, room of {count}"))
     return latencies
 
 
 def enter_room(host, screen, name, mark):
     screen.record()
     clicked = host.eval(page.enter_room(name, mark, 120000), timeout=130)
-    return on_screen_after(screen, clicked)
+    return on_screen_after(screen, clicked, name)
 
 
 def run_host(host, root, display, bus, server, screen, plan, results):
@@ -105,7 +105,7 @@ def run_host(host, root, display, bus, server, screen, plan, results):
         harness.wait_until(lambda: host.eval(page.login_shown(), timeout=10), timeout=60,
                            interval=0.02, what="the login screen")
         results.add("process start to login screen on screen (ms)", host.label,
-                    on_screen_after(screen, host.started_at))
+                    on_screen_after(screen, host.started_at, "login screen"))
         idle_figures(results, host, "the login screen", plan)
 
         if not host.eval(page.focus_email()):
@@ -114,7 +114,7 @@ def run_host(host, root, display, bus, server, screen, plan, results):
         typed = screen.keys("a", "b", "c", "d")
         host.eval(page.field_holds("abcd"))
         results.add("4 keys typed to their letters on screen (ms)", host.label,
-                    on_screen_after(screen, typed))
+                    on_screen_after(screen, typed, "typing"))
 
         first_room = f"방 {plan['sizes'][0]}"
         getattr(host, "before_sign_in", lambda: None)()
@@ -124,7 +124,7 @@ def run_host(host, root, display, bus, server, screen, plan, results):
         pressed = screen.keys("Return")
         host.eval(page.room_list_shown(first_room), timeout=40)
         results.add("sign-in (Return) to room list on screen (ms)", host.label,
-                    on_screen_after(screen, pressed))
+                    on_screen_after(screen, pressed, "sign-in"))
         idle_figures(results, host, "the room list", plan)
 
         for room_id, count in enumerate(plan["sizes"], start=1):

@@ -98,8 +98,9 @@ def enter_room(room_name, mark, timeout_ms):
     """Clicks the room in the list and waits for the mark (its last message) inside the
     viewport; answers the epoch ms of the click."""
     return _script(r"""
+const room = await until(() => link(roomName), 30000, roomName);
 const clicked = Date.now();
-link(roomName).click();
+room.click();
 await until(() => onScreen(mark), timeoutMs, mark);
 return clicked;
 """, roomName=room_name, mark=mark, timeoutMs=timeout_ms)
