@@ -112,7 +112,10 @@ def run_host(host, root, display, bus, server, screen, plan, results):
             raise RuntimeError("the email field took no focus")
         screen.record()
         typed = screen.keys("a", "b", "c", "d")
-        host.eval(page.field_holds("abcd"))
+        try:
+            host.eval(page.field_holds("abcd"))
+        except harness.ProbeError as error:  # the keys went elsewhere: no figure, the rest goes on
+            print(f"  typing: {error}", file=sys.stderr, flush=True)
         results.add("4 keys typed to their letters on screen (ms)", host.label,
                     on_screen_after(screen, typed, "typing"))
 
@@ -159,10 +162,12 @@ def ratio(a, b):
 
 def host_table(results, hosts):
     """One column per host, then ratios of medians: the program against the bare host under the
-    same policy, each further host against that bare host, and the program against Chromium."""
+    same policy, the bare host under the other policy against it, and the program against each
+    Chromium."""
     program, bare = hosts[0].label, hosts[1].label
-    pairs = [(program, bare)] + [(h.label, bare) for h in hosts[2:]]
-    pairs += [(program, h.label) for h in hosts if h.label.startswith("Chromium")]
+    chromium = [h.label for h in hosts if isinstance(h, ChromiumHost)]
+    pairs = [(program, bare)] + [(h.label, bare) for h in hosts[2:] if h.label not in chromium]
+    pairs += [(program, label) for label in chromium]
     header = ["figure"] + [h.label for h in hosts] + [f"{a} / {b}" for a, b in pairs]
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for metric in results.metrics:

@@ -164,6 +164,9 @@ double press_keys(Display* display, std::string const& names)
 {
     int const screen = DefaultScreen(display);
     XTestFakeMotionEvent(display, screen, DisplayWidth(display, screen) / 2, DisplayHeight(display, screen) / 2, 0);
+    // Without a window manager the focus may still name a window of a host that has ended;
+    // following the pointer it is the window under test.
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
     std::vector<KeyCode> codes;
     std::istringstream words(names);
