@@ -102,7 +102,7 @@ def run_host(host, root, display, bus, server, screen, plan, results):
     screen.record()
     host.start(root, display, bus, server)
     try:
-        harness.wait_until(lambda: host.eval(page.login_shown(), timeout=10), timeout=60,
+        harness.wait_until(lambda: host.eval(page.login_shown(), timeout=10), timeout=120,
                            interval=0.02, what="the login screen")
         results.add("process start to login screen on screen (ms)", host.label,
                     on_screen_after(screen, host.started_at, "login screen"))
