@@ -217,6 +217,7 @@ def main():
     parser.add_argument("--rounds", type=int)
     parser.add_argument("--live", type=int, help="live messages per room and round")
     parser.add_argument("--no-chromium", action="store_true", help="leave out the Chromium columns")
+    parser.add_argument("--no-other-policy", action="store_true", help="leave out the bare host under the other policy")
     parser.add_argument("--out", help="also write the tables to this file")
     args = parser.parse_args()
     plan = dict(QUICK if args.quick else FULL)
@@ -232,7 +233,7 @@ def main():
                          timeout=30).stdout.strip() == "off"
     hosts = [ProgramHost(f"program (compositing {'off' if off else 'on'})"),
              BareHost(f"bare host, compositing {'off' if off else 'on'}", bare_binary, "auto")]
-    if plan["other_policy"]:
+    if plan["other_policy"] and not args.no_other_policy:
         hosts.append(BareHost(f"bare host, compositing {'on' if off else 'off'}", bare_binary, "flip"))
     if plan["chromium"] and not args.no_chromium and Path(CHROMIUM).exists():
         hosts += [ChromiumHost("Chromium, GPU process", []), ChromiumHost("Chromium, --disable-gpu", ["--disable-gpu"])]

@@ -39,8 +39,8 @@
 namespace {
 
 constexpr int kTile = 32;
-// Enough for a minute of grabbing a large screen; a longer recording keeps its first grabs.
-constexpr size_t kMaxGrabs = 12000;
+// Half a minute of grabs at their fastest (90 MB of tiles); a longer recording keeps its first.
+constexpr size_t kMaxGrabs = 30000;
 // The settled picture: no tile changed for this long, or the wait gave up.
 constexpr double kStillMs = 250;
 constexpr double kMaxSettleMs = 4000;
@@ -53,7 +53,8 @@ double now_ms()
 }
 
 struct Grab {
-    double at;
+    double at;    // halfway through the request: when its picture was taken, give or take
+    double done;  // the answer's arrival: its picture was surely taken before
     std::vector<uint32_t> tiles;
 };
 
@@ -106,7 +107,7 @@ public:
                 row_hashes[column] = h;
             }
         }
-        Grab grab{(before + after) / 2, std::vector<uint32_t>(hashes.size())};
+        Grab grab{(before + after) / 2, after, std::vector<uint32_t>(hashes.size())};
         for (size_t i = 0; i < hashes.size(); ++i)
             grab.tiles[i] = uint32_t(hashes[i] ^ (hashes[i] >> 32));
         return grab;
@@ -124,8 +125,10 @@ std::string settle(std::vector<Grab> const& grabs, double since)
 {
     if (grabs.empty())
         return R"({"at":null,"tiles":0,"grabs":0,"gap":null})";
+    // The picture before: the last one surely taken before `since` (on a loaded machine one
+    // request may wait long in the X server, and its picture may already show the change).
     size_t base = 0;
-    while (base + 1 < grabs.size() && grabs[base + 1].at < since)
+    while (base + 1 < grabs.size() && grabs[base + 1].done < since)
         ++base;
     Grab const& last = grabs.back();
     size_t changed = 0;
