@@ -76,6 +76,15 @@ def launch(program, display, session_bus, tmp_path):
 
 
 @pytest.fixture
+def page(launch):
+    """The program with window main mapped and the page's bridge in place; .main is the
+    window's id. Drive the page's calls with page_calls.call."""
+    app = launch()
+    app.main = app.wait_for_page()
+    return app
+
+
+@pytest.fixture
 def xfce_panel(display, session_bus, tmp_path):
     """Xfce's panel with its status tray plugin (a real status notifier host) on the display,
     ready once its host has registered."""

@@ -19,6 +19,8 @@ import sys
 
 from gi.repository import Gio, GLib
 
+from fake_service import serve
+
 INTERFACE_XML = """
 <node>
   <interface name="org.freedesktop.Notifications">
@@ -127,23 +129,12 @@ def main():
     parser.add_argument("--late", type=float, default=0)
     options = parser.parse_args()
 
-    loop = GLib.MainLoop()
-    node = Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML)
-    connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    server = FakeServer(connection, options.body_markup, options.hang, options.late)
-    for interface in node.interfaces:
-        connection.register_object(PATH, interface, server.handle, None, None)
+    def register(connection):
+        server = FakeServer(connection, options.body_markup, options.hang, options.late)
+        for interface in Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML).interfaces:
+            connection.register_object(PATH, interface, server.handle, None, None)
 
-    def acquired(*_):
-        print("ready", flush=True)
-
-    def lost(*_):
-        print("could not own " + SERVER, file=sys.stderr, flush=True)
-        loop.quit()
-
-    Gio.bus_own_name_on_connection(connection, SERVER, Gio.BusNameOwnerFlags.NONE, acquired, lost)
-    loop.run()
-    return 1
+    return serve(SERVER, register)
 
 
 if __name__ == "__main__":

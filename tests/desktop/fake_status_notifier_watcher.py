@@ -18,6 +18,8 @@ import sys
 
 from gi.repository import Gio, GLib
 
+from fake_service import serve
+
 WATCHER = "org.kde.StatusNotifierWatcher"
 PATH = "/StatusNotifierWatcher"
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
@@ -123,23 +125,13 @@ def main():
     parser.add_argument("--refuse", action="store_true")
     options = parser.parse_args()
 
-    loop = GLib.MainLoop()
-    node = Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML)
-    connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    watcher = FakeWatcher(connection, not options.no_host, options.refuse)
-    connection.register_object(PATH, node.interfaces[0], watcher.handle, watcher.get_property, None)
-    connection.register_object(PATH, node.interfaces[1], watcher.handle, None, None)
+    def register(connection):
+        watcher = FakeWatcher(connection, not options.no_host, options.refuse)
+        interfaces = Gio.DBusNodeInfo.new_for_xml(INTERFACE_XML).interfaces
+        connection.register_object(PATH, interfaces[0], watcher.handle, watcher.get_property, None)
+        connection.register_object(PATH, interfaces[1], watcher.handle, None, None)
 
-    def acquired(*_):
-        print("ready", flush=True)
-
-    def lost(*_):
-        print("could not own " + WATCHER, file=sys.stderr, flush=True)
-        loop.quit()
-
-    Gio.bus_own_name_on_connection(connection, WATCHER, Gio.BusNameOwnerFlags.NONE, acquired, lost)
-    loop.run()
-    return 1
+    return serve(WATCHER, register)
 
 
 if __name__ == "__main__":

@@ -170,11 +170,12 @@ class ProbeError(Exception):
 
 
 class Probe:
-    """Client of the test build's probe socket (docs/testing.md)."""
+    """Client of the test build's probe socket (docs/testing.md). An answer that comes after
+    its request timed out is skipped by id, so a slow eval never answers the next request."""
 
     def __init__(self, path, timeout=15.0):
         self.sock = wait_until(lambda: self._connect(path), timeout=timeout, what="the probe socket")
-        self.file = self.sock.makefile("rw", encoding="utf-8")
+        self.buffer = b""
         self.next_id = 0
 
     @staticmethod
@@ -187,15 +188,35 @@ class Probe:
             raise
         return sock
 
-    def request(self, op, timeout=10.0, **fields):
+    def send(self, op, **fields):
+        """Sends a request without waiting for its answer (for one that ends the program)."""
         self.next_id += 1
-        self.sock.settimeout(timeout)
-        self.file.write(json.dumps({"id": self.next_id, "op": op, **fields}) + "\n")
-        self.file.flush()
-        line = self.file.readline()
-        if not line:
-            raise ProbeError("the probe closed the connection")
-        answer = json.loads(line)
+        self.sock.sendall((json.dumps({"id": self.next_id, "op": op, **fields}) + "\n").encode())
+        return self.next_id
+
+    def _read_line(self, deadline):
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError("the probe did not answer in time")
+            self.sock.settimeout(left)
+            try:
+                chunk = self.sock.recv(65536)
+            except socket.timeout:
+                raise TimeoutError("the probe did not answer in time") from None
+            if not chunk:
+                raise ProbeError("the probe closed the connection")
+            self.buffer += chunk
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        return line
+
+    def request(self, op, timeout=10.0, **fields):
+        deadline = time.monotonic() + timeout
+        sent = self.send(op, **fields)
+        while True:
+            answer = json.loads(self._read_line(deadline))
+            if answer.get("id") == sent:
+                break
         if not answer.get("ok"):
             raise ProbeError(answer.get("error"))
         return answer.get("value")
@@ -206,11 +227,12 @@ class Probe:
 
     def wait_for(self, script, timeout=15.0, what=None):
         """Evaluates script until it answers a truthy value, which is returned."""
-        return wait_until(lambda: self.eval(script), timeout=timeout, interval=0.1, what=what or script)
+        deadline = time.monotonic() + timeout
+        return wait_until(lambda: self.eval(script, timeout=max(0.1, deadline - time.monotonic())),
+                          timeout=timeout, interval=0.1, what=what or script)
 
     def close(self):
         try:
-            self.file.close()
             self.sock.close()
         except OSError:
             pass
@@ -263,6 +285,14 @@ class App:
         if self._probe is None:
             self._probe = Probe(self.socket_path)
         return self._probe
+
+    def wait_for_page(self, timeout=30.0):
+        """Waits until window main is mapped and the page's bridge is in place; answers the
+        window's id."""
+        main = wait_until(lambda: visible_windows(self.display, self.pid), timeout=timeout,
+                          what="window main to be mapped")[0]
+        self.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", timeout=timeout, what="the bridge")
+        return main
 
     def stderr(self):
         self._stderr.flush()

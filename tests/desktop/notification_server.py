@@ -2,14 +2,12 @@
 test's private session bus, read and driven through its control interface."""
 
 import json
-import os
-import subprocess
-import sys
 from pathlib import Path
 
 from gi.repository import Gio, GLib
 
 import kelvo_harness as harness
+from fake_service import FakeService
 
 SCRIPT = Path(__file__).resolve().parent / "fake_notification_server.py"
 NAME = "org.freedesktop.Notifications"
@@ -17,19 +15,9 @@ PATH = "/org/freedesktop/Notifications"
 CONTROL = "org.kelvo.test.NotificationControl"
 
 
-class NotificationServer:
+class NotificationServer(FakeService):
     def __init__(self, bus, *options):
-        self.process = subprocess.Popen(
-            [sys.executable, str(SCRIPT), *options],
-            env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address),
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        if self.process.stdout.readline().strip() != "ready":
-            harness.stop_process(self.process)
-            raise RuntimeError("the fake notification server did not start")
-        self.connection = Gio.DBusConnection.new_for_address_sync(
-            bus.address,
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-            None, None)
+        super().__init__(SCRIPT, bus, *options)
 
     def _call(self, method, signature=None, values=None):
         parameters = GLib.Variant(signature, values) if signature else None
@@ -50,11 +38,3 @@ class NotificationServer:
 
     def dismiss(self, notification_id, reason=2):
         self._call("Dismiss", "(uu)", (notification_id, reason))
-
-    def stop(self):
-        if not self.connection.is_closed():
-            try:
-                self.connection.close_sync(None)
-            except GLib.Error:
-                pass  # the bus went first
-        harness.stop_process(self.process)

@@ -1,19 +1,14 @@
-"""The page's calls through the bridge, for the tests of the shell's command sets."""
+"""The page's calls through the bridge (the `page` fixture is in conftest.py)."""
 
 import json
 
-import pytest
 
-import kelvo_harness as harness
-from kelvo_harness import wait_until
-
-
-def call(app, command, args="{}", options="{}"):
+def call(app, command, args="{}", options="{}", timeout=10.0):
     """The page's call: {"value": answer} or {"error": text}. args and options are script
     expressions, so raw bytes can be given as `new Uint8Array([...])`."""
     return app.probe.eval(
         f"try {{ return {{ value: await window.__KELVO_SHELL__.invoke({json.dumps(command)}, {args}, {options}) }}; }}"
-        " catch (error) { return { error: String(error) }; }")
+        " catch (error) { return { error: String(error) }; }", timeout=timeout)
 
 
 def invalid(command, key):
@@ -33,12 +28,3 @@ def check_rows(app, rows):
             assert answer.get("error", "").startswith(expected), where
         else:
             assert answer == {"value": expected}, where
-
-
-@pytest.fixture
-def page(display, launch):
-    app = launch()
-    app.main = wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
-                          what="window main to be mapped")[0]
-    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
-    return app

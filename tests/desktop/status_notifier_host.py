@@ -2,14 +2,12 @@
 host's view of the items it holds: their properties and icon pixmaps, Activate, and the menu
 through com.canonical.dbusmenu (GetLayout, Event), read as a panel would."""
 
-import os
-import subprocess
-import sys
 from pathlib import Path
 
 from gi.repository import Gio, GLib
 
 import kelvo_harness as harness
+from fake_service import FakeService
 
 SCRIPT = Path(__file__).resolve().parent / "fake_status_notifier_watcher.py"
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -20,23 +18,9 @@ ITEM_PATH = "/StatusNotifierItem"
 MENU = "com.canonical.dbusmenu"
 
 
-def connect(bus):
-    return Gio.DBusConnection.new_for_address_sync(
-        bus.address,
-        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-        None, None)
-
-
-class StatusNotifierHost:
+class StatusNotifierHost(FakeService):
     def __init__(self, bus, *options):
-        self.process = subprocess.Popen(
-            [sys.executable, str(SCRIPT), *options],
-            env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address),
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        if self.process.stdout.readline().strip() != "ready":
-            harness.stop_process(self.process)
-            raise RuntimeError("the fake status notifier watcher did not start")
-        self.connection = connect(bus)
+        super().__init__(SCRIPT, bus, *options)
 
     def _call(self, name, path, interface, method, signature=None, values=None):
         parameters = GLib.Variant(signature, values) if signature else None
@@ -89,8 +73,3 @@ class StatusNotifierHost:
             item, path, MENU, "Event",
             GLib.Variant("(isvu)", (child_id, "clicked", GLib.Variant("i", 0), 0)),
             None, Gio.DBusCallFlags.NONE, 5000, None)
-
-    def stop(self):
-        if not self.connection.is_closed():
-            self.connection.close_sync(None)
-        harness.stop_process(self.process)

@@ -3,7 +3,7 @@ dialog, each write leaving the whole file written so far, nothing but the file b
 
 import json
 
-from page_calls import call, invalid, page  # noqa: F401  (page is a fixture)
+from page_calls import call, invalid
 from test_permissions_and_commands import SaveDialog, forbidden
 
 

@@ -9,31 +9,16 @@ import pytest
 
 import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
-
-
-def call(app, command, args="{}", options="{}"):
-    """The page's call through the bridge: {"value": answer} or {"error": text}."""
-    return app.probe.eval(
-        f"try {{ return {{ value: await window.__KELVO_SHELL__.invoke({command}, {args}, {options}) }}; }}"
-        " catch (error) { return { error: String(error) }; }")
-
-
-@pytest.fixture
-def page(display, launch):
-    app = launch()
-    app.main = wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
-                          what="window main to be mapped")[0]
-    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
-    return app
+from page_calls import call
 
 
 def still_answers(app):
-    return call(app, "'kv/window/is_visible'") == {"value": True} and app.process.poll() is None
+    return call(app, "kv/window/is_visible") == {"value": True} and app.process.poll() is None
 
 
 # ---- texts with a NUL ------------------------------------------------------------------------
 
-@pytest.mark.parametrize("command", ["'flag_unread\\0exit'", "'kv/process/restart\\0exit'"],
+@pytest.mark.parametrize("command", ["flag_unread\0exit", "kv/process/restart\0exit"],
                          ids=["own_command", "restart"])
 def test_a_command_name_with_a_nul_is_refused_whole(page, command):
     assert call(page, command) == {
@@ -47,8 +32,8 @@ DEEP = "JSON.parse('['.repeat(20000) + ']'.repeat(20000))"
 
 
 @pytest.mark.parametrize("command, args", [
-    ("'send_room_notification'", f"{{ title: 'a', body: 'b', roomId: 1, ignored: {DEEP} }}"),
-    ("'kv/event/broadcast'", f"{{ event: 'deep', payload: {DEEP} }}"),
+    ("send_room_notification", f"{{ title: 'a', body: 'b', roomId: 1, ignored: {DEEP} }}"),
+    ("kv/event/broadcast", f"{{ event: 'deep', payload: {DEEP} }}"),
 ], ids=["ignored_key", "event_payload"])
 def test_deep_nesting_is_refused_and_the_program_lives_on(page, command, args):
     answer = call(page, command, args)
@@ -101,16 +86,14 @@ def test_listeners_and_payloads_are_bounded(page):
 
 # ---- restart -------------------------------------------------------------------------------------
 
-def test_a_restart_that_cannot_start_the_program_again_keeps_this_one(display, launch, tmp_path):
+def test_a_restart_that_cannot_start_the_program_again_keeps_this_one(launch, tmp_path):
     copy = tmp_path / "kelvo-messenger"
     shutil.copy2(harness.program_path(), copy)
     app = launch(program=copy)
-    wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
-               what="window main to be mapped")
-    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    app.wait_for_page()
     # The running program's file is gone: there is nothing to start again.
     copy.unlink()
-    answer = call(app, "'kv/process/restart'")
+    answer = call(app, "kv/process/restart")
     assert answer.get("error", "").startswith("cannot restart: "), answer
     assert still_answers(app)
 
@@ -132,7 +115,7 @@ def test_a_blank_document_in_the_main_frame_gets_no_bridge(page):
     # The page itself, loaded again, has its bridge.
     page.probe.eval("location.href = 'kelvo://app/index.html'; return true")
     page.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the page's bridge")
-    assert call(page, "'flag_unread'") == {"value": None}
+    assert call(page, "flag_unread") == {"value": None}
 
 
 # ---- what the web view offers beyond the grants ----------------------------------------------

@@ -7,7 +7,7 @@ import json
 import struct
 import zlib
 
-from page_calls import call, check_rows, invalid, page  # noqa: F401  (page is a fixture)
+from page_calls import call, check_rows, invalid
 from test_permissions_and_commands import SaveDialog, forbidden
 
 RED_GREEN = [255, 0, 0, 255, 0, 255, 0, 128]   # 2 x 1, straight RGBA

@@ -3,7 +3,7 @@ state, a menu bar in window main, a pop-up whose item the user chooses."""
 
 import json
 
-from page_calls import call, check_rows, invalid, page  # noqa: F401  (page is a fixture)
+from page_calls import call, check_rows, invalid
 import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
 

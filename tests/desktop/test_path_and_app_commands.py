@@ -4,7 +4,7 @@ folders of the program's own XDG folders, and the facts about the program and th
 import re
 from pathlib import Path
 
-from page_calls import call, check_rows, invalid, page  # noqa: F401  (page is a fixture)
+from page_calls import call, check_rows, invalid
 from kelvo_harness import IDENTIFIER
 
 

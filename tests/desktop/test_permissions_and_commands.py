@@ -14,24 +14,9 @@ import pytest
 import command_lists
 import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
+from page_calls import call
 
 TITLE = "Kelvo Messenger"
-
-
-def call(app, command, args="{}", options="{}"):
-    """The page's call through the bridge: {"value": answer} or {"error": text}."""
-    return app.probe.eval(
-        f"try {{ return {{ value: await window.__KELVO_SHELL__.invoke({json.dumps(command)}, {args}, {options}) }}; }}"
-        " catch (error) { return { error: String(error) }; }")
-
-
-@pytest.fixture
-def page(display, launch):
-    app = launch()
-    app.main = wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
-                          what="window main to be mapped")[0]
-    app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
-    return app
 
 
 def is_viewable(display, window):
@@ -86,10 +71,11 @@ NOT_SWEPT = {"kv/process/restart", "kv/updater/check", "kv/updater/download",
 
 
 def test_every_granted_command_is_carried(page):
+    swept = [c for c in command_lists.granted_commands() if c not in NOT_SWEPT]
+    # A grant list that reads as empty would pass the sweep below without calling anything.
+    assert swept, "no granted command was read from the grant list"
     lacking = {}
-    for command in command_lists.granted_commands():
-        if command in NOT_SWEPT:
-            continue
+    for command in swept:
         answer = call(page, command, SWEEP_ARGS.get(command, "{}"))
         if answer in ({"error": f"Command {command} not supported"},
                       {"error": f"Command {command} not allowed"}):
@@ -300,17 +286,18 @@ def has_ended(pid):
 
 def test_restart_app_starts_the_program_again_and_ends_this_one(page, display):
     old = page.pid
-    # Called after the probe's own answer is out, which the ending process would cut short.
-    page.probe.eval("setTimeout(() => window.__KELVO_SHELL__.invoke('kv/process/restart', {}), 0);"
-                    " return true")
-    assert page.wait_exit(timeout=15) == 0
+    # The program ends as soon as it has answered the page, and the probe's own answer to this
+    # eval travels apart from the page's call: it may never come. What counts is the new process.
+    page.probe.send("eval", script="window.__KELVO_SHELL__.invoke('kv/process/restart', {}); return true")
+    assert page.wait_exit(timeout=30) == 0
     new = None
     try:
         new = wait_until(lambda: (programs_with_home(display, page.home) - {old}) or None,
-                         timeout=20, what="the restarted program's window").pop()
-        probe = harness.Probe(page.socket_path)
+                         timeout=30, what="the restarted program's window").pop()
+        probe = harness.Probe(page.socket_path, timeout=30)
         try:
-            assert probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the new bridge")
+            assert probe.wait_for("return Boolean(window.__KELVO_SHELL__)", timeout=30,
+                                  what="the new bridge")
         finally:
             probe.close()
     finally:

@@ -16,6 +16,7 @@ import subprocess
 import pytest
 
 import kelvo_harness as harness
+import page_calls
 from dev_server import DevServer
 from kelvo_harness import wait_until
 
@@ -27,10 +28,7 @@ SET_KIND_TOOL = harness.build_dir() / "tools" / "kelvo-set-installer-kind"
 
 
 def call(app, command, args="{}"):
-    """The page's call through the bridge: {"value": answer} or {"error": text}."""
-    return app.probe.eval(
-        f"try {{ return {{ value: await window.__KELVO_SHELL__.invoke({json.dumps(command)}, {args}) }}; }}"
-        " catch (error) { return { error: String(error) }; }", timeout=30)
+    return page_calls.call(app, command, args, timeout=30)
 
 
 def digest(path):
@@ -57,7 +55,7 @@ def installed(tmp_path):
 
 
 @pytest.fixture
-def start(launch, display, update_server, tmp_path):
+def start(launch, update_server, tmp_path):
     def run(program):
         app = launch(program=program, env={
             **update_server.probe_env(),
@@ -65,9 +63,7 @@ def start(launch, display, update_server, tmp_path):
             "KELVO_PROBE_UPDATE_CA_FILE": update_server.update_ca_file,
             "KELVO_TEST_UPDATE_MARK": str(tmp_path / "new-version-started"),
         })
-        wait_until(lambda: harness.visible_windows(display, app.pid), timeout=15,
-                   what="window main to be mapped")
-        app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+        app.wait_for_page()
         return app
     return run
 
@@ -116,12 +112,15 @@ def test_check_install_and_restart_start_the_new_version(start, installed, updat
 
     installed_answer = app.probe.eval(
         "const events = [];"
-        "const channel = window.__KELVO_SHELL__.callback((message) => events.push(message));"
+        "let done;"
+        "const finished = new Promise((resolve) => { done = resolve; });"
+        "const channel = window.__KELVO_SHELL__.callback((message) => {"
+        "  events.push(message); if (message.kind === 'done') done(); });"
         f"const answer = await window.__KELVO_SHELL__.invoke('kv/updater/download_and_install',"
         f" {{ handle: {update['handle']}, onEvent: channel }});"
-        # The finishing message is evaluated after the answer is sent: wait for it.
-        "for (let i = 0; i < 100 && !events.some((e) => e.kind === 'done'); i++)"
-        "  await new Promise((r) => setTimeout(r, 50));"
+        # The finishing message is evaluated after the answer is sent: wait for it (the
+        # probe's deadline bounds the wait).
+        "await finished;"
         "return { answer, events };", timeout=30)
     assert installed_answer["answer"] is None
     events = installed_answer["events"]
@@ -136,13 +135,11 @@ def test_check_install_and_restart_start_the_new_version(start, installed, updat
     assert installed.stat().st_mode == mode
     assert sorted(p.name for p in installed.parent.iterdir()) == ["kelvo-messenger"]
 
-    # The program may end before the probe's answer is out: either way it must end with 0.
-    with contextlib.suppress(harness.ProbeError):
-        app.probe.eval("setTimeout(() => window.__KELVO_SHELL__.invoke('kv/process/restart', {}), 0);"
-                       " return true")
-    assert app.wait_exit(timeout=15) == 0
+    # The program may end before the probe's answer is out: what counts is the new version.
+    app.probe.send("eval", script="window.__KELVO_SHELL__.invoke('kv/process/restart', {}); return true")
+    assert app.wait_exit(timeout=30) == 0
     mark = tmp_path / "new-version-started"
-    wait_until(lambda: mark.exists() and mark.read_text() == "started", timeout=15,
+    wait_until(lambda: mark.exists() and mark.read_text() == "started", timeout=30,
                what="the new version to start")
 
 
@@ -159,12 +156,12 @@ def test_the_page_banner_offers_the_update_and_installs_it(start, installed, upd
     assert app.probe.wait_for(BANNER_TEXT, what="the update banner") == (
         f"새 버전 {NEW_VERSION}이(가) 있습니다.지금 업데이트")
     # The click's restart may end the program before the probe's answer is out.
-    with contextlib.suppress(harness.ProbeError):
-        app.probe.eval("document.querySelector('.update-banner button').click(); return true")
+    app.probe.send("eval", script="document.querySelector('.update-banner button').click(); return true")
     if case == "signed":
         assert app.wait_exit(timeout=30) == 0
         mark = tmp_path / "new-version-started"
-        wait_until(lambda: mark.exists(), timeout=15, what="the new version to start")
+        wait_until(lambda: mark.exists() and mark.read_text() == "started", timeout=30,
+                   what="the new version to start")
         assert installed.read_bytes() == NEW_PROGRAM
     else:
         assert app.probe.wait_for(

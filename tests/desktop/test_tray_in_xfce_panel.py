@@ -3,7 +3,7 @@ shows there, turns unread after flag_unread, a click brings window main back and
 normal image, and "종료" in the panel's menu ends the program with exit code 0."""
 
 from kelvo_harness import wait_until, x11
-from window_tools import Windows, red_pixels
+from window_tools import Windows, choose_menu_item, red_pixels
 
 
 def invoke(app, command, args="{}"):
@@ -42,6 +42,5 @@ def test_the_panel_shows_the_icon_activates_the_window_and_quits_from_its_menu(d
 
     # The panel draws the menu from the item's dbusmenu: one entry, "종료".
     click(display, x + width // 2, y + height // 2, 3)
-    menu = wait_until(xfce_panel.popup_menu, what="the panel's menu of the icon")
-    click(display, menu[0] + menu[2] // 2, menu[1] + menu[3] // 2, 1)
+    choose_menu_item(display, xfce_panel.popup_menu)
     assert app.wait_exit(timeout=15) == 0

@@ -3,7 +3,7 @@ server says about window main (there is no window manager: no frame, no maximisi
 
 import re
 
-from page_calls import call, check_rows, invalid, page  # noqa: F401  (page is a fixture)
+from page_calls import call, check_rows, invalid
 from kelvo_harness import wait_until, x11
 
 SCREEN = {"width": 1600, "height": 1200}

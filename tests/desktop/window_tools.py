@@ -8,7 +8,7 @@ import kelvo_harness as harness
 from kelvo_harness import wait_until, x11
 from x11_messages import request_close
 
-__all__ = ["request_close", "Windows"]
+__all__ = ["choose_menu_item", "request_close", "Windows"]
 
 
 def _geometry(display, window):
@@ -17,6 +17,39 @@ def _geometry(display, window):
         key, _, value = line.partition("=")
         values[key] = int(value)
     return values
+
+
+def screen_pixels(display, x, y, width, height):
+    """What the screen shows in that box: RGB bytes."""
+    return subprocess.run(
+        ["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8", "rgb:-"],
+        env=dict(os.environ, DISPLAY=display.name), capture_output=True, check=True,
+        timeout=10).stdout
+
+
+def choose_menu_item(display, find_menu, timeout=15):
+    """Clicks the item in the middle of a shown menu as a user would, once the menu can take
+    it. find_menu() answers the menu's box (x, y, width, height) or None. A menu is mapped
+    before it is whole (one filled from D-Bus grows as its items arrive), and GTK activates
+    only the item it has selected under the pointer: so the click waits for the menu drawn and
+    still, then for the item to light up under the pointer."""
+    last = {}
+
+    def drawn_and_still():
+        box = find_menu()
+        shown = (box, screen_pixels(display, *box)) if box else None
+        before, last["shown"] = last.get("shown"), shown
+        if not shown or shown != before:
+            return None
+        colours = {shown[1][i:i + 3] for i in range(0, len(shown[1]), 3)}
+        return shown if len(colours) > 2 else None  # a bare frame is not a menu yet
+
+    (x, y, width, height), still = wait_until(drawn_and_still, timeout=timeout, interval=0.2,
+                                              what="the menu drawn whole")
+    x11(display, "xdotool", "mousemove", str(x + width // 2), str(y + height // 2))
+    wait_until(lambda: screen_pixels(display, x, y, width, height) != still, timeout=timeout,
+               what="the menu item under the pointer to light up")
+    x11(display, "xdotool", "click", "1")
 
 
 class Windows:
@@ -87,10 +120,10 @@ class Windows:
         return wait_until(lambda: self.popup_menus(), timeout=10, what="the tray menu")[0]
 
     def choose_first_menu_item(self, menu):
-        geometry = _geometry(self.display, menu)
-        x11(self.display, "xdotool", "mousemove", "--window", str(menu),
-            str(geometry["WIDTH"] // 2), str(geometry["HEIGHT"] // 2))
-        x11(self.display, "xdotool", "click", "1")
+        def box():
+            geometry = _geometry(self.display, menu)
+            return geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]
+        choose_menu_item(self.display, box)
 
     def tray_pixels(self):
         """The tray icon as shown: (width, height, RGB bytes)."""

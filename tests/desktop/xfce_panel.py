@@ -10,6 +10,8 @@ from pathlib import Path
 from gi.repository import Gio, GLib
 
 import kelvo_harness as harness
+from fake_service import connect
+from window_tools import screen_pixels
 
 CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
@@ -46,10 +48,7 @@ class XfcePanel:
         env.update(DISPLAY=display.name, DBUS_SESSION_BUS_ADDRESS=bus.address, HOME=str(home),
                    XDG_CONFIG_HOME=str(home / ".config"), XDG_RUNTIME_DIR=str(runtime),
                    NO_AT_BRIDGE="1")
-        self.connection = Gio.DBusConnection.new_for_address_sync(
-            bus.address,
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-            None, None)
+        self.connection = connect(bus)
         # The panel's settings come from xfconfd, which the bus starts on demand with the bus's
         # own environment: that must point at the folder above.
         self.connection.call_sync(
@@ -89,11 +88,7 @@ class XfcePanel:
             key, _, value = line.partition("=")
             values[key] = int(value)
         x, y, width, height = values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
-        rgb = subprocess.run(
-            ["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "-depth", "8", "rgb:-"],
-            env=dict(os.environ, DISPLAY=self.display.name), capture_output=True, check=True,
-            timeout=10).stdout
-        return x, y, width, height, rgb
+        return x, y, width, height, screen_pixels(self.display, x, y, width, height)
 
     def icon(self):
         """Where the panel draws something other than its background (the one icon it holds):

@@ -11,7 +11,10 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -135,15 +138,44 @@ TEST_F(ReplaceFileTest, FailsIntoAMissingFolderWritingNothing)
     EXPECT_EQ(entries(), 0u);
 }
 
+// Runs write() in a child process that sees the folder read-only, also as the superuser (who
+// writes through permission bits): a read-only bind mount in a mount namespace of the child's
+// own, so nothing else sees it and it goes with the child. Answers whether write() succeeded,
+// or nothing when the system gives the child no such namespace.
+std::optional<bool> succeeds_in_read_only(fs::path const& folder, bool (*write)(fs::path const&))
+{
+    pid_t const child = fork();
+    if (child == 0) {
+        char const* path = folder.c_str();
+        bool const mounted = unshare(CLONE_NEWNS) == 0
+            && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && mount(path, path, nullptr, MS_BIND, nullptr) == 0
+            && mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        _exit(!mounted ? 2 : write(folder) ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)
+        || WEXITSTATUS(status) == 2)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
 TEST_F(ReplaceFileTest, FailsInAReadOnlyFolderKeepingTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
-    auto target = m_folder / "keep.txt";
-    std::ofstream(target) << "old";
-    fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_FALSE(shell::replace_file_contents(target.string(), "new").ok());
-    EXPECT_EQ(contents_of(target), "old");
+    std::ofstream(m_folder / "keep.txt") << "old";
+    auto replace = [](fs::path const& folder) {
+        return shell::replace_file_contents((folder / "keep.txt").string(), "new").ok();
+    };
+    if (geteuid() == 0) {
+        auto const replaced = succeeds_in_read_only(m_folder, replace);
+        if (!replaced)
+            GTEST_SKIP() << "no private mount namespace to make the folder read-only for the superuser";
+        EXPECT_FALSE(*replaced);
+    } else {
+        fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_FALSE(replace(m_folder));
+    }
+    EXPECT_EQ(contents_of(m_folder / "keep.txt"), "old");
     EXPECT_EQ(entries(), 1u);
 }
 

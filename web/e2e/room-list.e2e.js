@@ -46,14 +46,24 @@ test('a row unfolded while its members load shows the loading line, never "no me
   await expect.poll(() => items.allTextContents(), POLL).toEqual(['안나', '밥']);
 });
 
-test.each([
-  ['a user without rooms', CY, null],
-  ['a failed room list', ANN, { method: 'GET', path: '/api/me/rooms', status: 500 }],
-])('%s shows the empty text', async (_, account, fault) => {
-  if (fault) await world.server.control('faults', fault);
-  const page = await openRoomList(world, account);
+test('a user without rooms shows the empty text', async () => {
+  const page = await openRoomList(world, CY);
   await page.getByText('참여 중인 대화방이 없습니다.').waitFor();
   expect(await page.locator('.room-row').count()).toBe(0);
+});
+
+test('a failed room list says so, and trying again shows the rooms', async () => {
+  // Every room list fails until the retry: the notification connection asks for it too.
+  await world.server.control('faults', { method: 'GET', path: '/api/me/rooms', status: 500 });
+  const page = await openRoomList(world, ANN);
+  const failure = page.getByRole('alert');
+  await failure.getByText('대화방 목록을 불러오지 못했습니다.').waitFor();
+  expect(await page.getByText('참여 중인 대화방이 없습니다.').count()).toBe(0);
+  expect(await page.locator('.room-row').count()).toBe(0);
+  await world.server.control('faults/clear', {});
+  await failure.getByRole('button', { name: '다시 시도' }).click();
+  await row(page, '운영').waitFor();
+  expect(await page.getByRole('alert').count()).toBe(0);
 });
 
 test('the header avatar is fetched by user id once and leads to the settings', async () => {

@@ -4,6 +4,7 @@ import { pathOf, signIn, storageOf, waitForPath } from './support/page.js';
 import { useWorld } from './support/world.js';
 
 const FAILED_TEXT = '로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.';
+const UNREACHABLE_TEXT = '서버에 연결할 수 없습니다. 잠시 후 다시 시도하세요.';
 
 // The second server plays the one that the directory names.
 const world = useWorld({ servers: 2, seed: TWO_ACCOUNTS_SEED });
@@ -26,21 +27,21 @@ test('a sign-in stores the session and opens the room list', async () => {
 
 describe('a failed sign-in', () => {
   const failures = [
-    ['a wrong password', async () => ({ password: 'wrong' })],
-    ['a server error', async () => {
+    ['a wrong password', FAILED_TEXT, async () => ({ password: 'wrong' })],
+    ['a server error', UNREACHABLE_TEXT, async () => {
       await world.server.control('faults', { method: 'POST', path: '/api/auth/login', status: 500 });
     }],
-    ['no answer', async () => {
+    ['no answer', UNREACHABLE_TEXT, async () => {
       await page.route('**/api/auth/login', (route) => route.abort('connectionfailed'));
     }],
-    ['an answer without a token', async () => {
+    ['an answer without a token', FAILED_TEXT, async () => {
       await world.server.control('faults', {
         method: 'POST', path: '/api/auth/login', status: 200, body: { accessToken: '', user: { id: 1 } },
       });
     }],
   ];
 
-  test.each(failures)('%s shows the error inside the form and leaves the storage alone', async (_, arrange) => {
+  test.each(failures)('%s shows its error inside the form and leaves the storage alone', async (_, text, arrange) => {
     await page.evaluate(() => {
       localStorage.setItem('themePreference', 'dark');
       localStorage.setItem('expandedRoomIds', '[1]');
@@ -51,7 +52,7 @@ describe('a failed sign-in', () => {
     await signIn(page, { ...ANN, ...overrides });
     const error = page.locator('form.card p.error');
     await error.waitFor();
-    expect(await error.textContent()).toBe(FAILED_TEXT);
+    expect(await error.textContent()).toBe(text);
     expect(await error.evaluate((element) => element.nextElementSibling?.textContent)).toBe('로그인');
     expect(pathOf(page)).toBe('/login');
     expect(await page.getByLabel('이메일').inputValue()).toBe(ANN.email);

@@ -1,6 +1,6 @@
 import { BrowserRouter } from 'react-router';
 import { NotificationsProvider } from './notifications/NotificationsProvider.jsx';
-import { AppRoutes } from './routes/AppRoutes.jsx';
+import { AppRoutes } from './AppRoutes.jsx';
 import { AuthProvider } from './session/AuthProvider.jsx';
 import { ThemeProvider } from './theme/ThemeProvider.jsx';
 import { UpdateBanner } from './update/UpdateBanner.jsx';

@@ -1,6 +1,6 @@
 import { Component } from 'react';
 import { clearStoredSession } from './api/storedSession.js';
-import { pagePaths } from './routes/pagePaths.js';
+import { loadLoginDocument } from './routes/sessionEnd.js';
 
 export const RENDER_FAULT_TITLE = '화면을 표시하지 못했습니다.';
 export const RENDER_FAULT_HINT = '다시 불러오거나, 로그아웃한 뒤 다시 로그인해 주세요.';
@@ -8,7 +8,6 @@ export const RENDER_FAULT_HINT = '다시 불러오거나, 로그아웃한 뒤 �
 // Both ways out load the page anew, so nothing of the faulty screen's state survives; signing
 // out also drops a stored session that may be what the screens could not show.
 const reloadDocument = () => globalThis.location.reload();
-const loadLoginDocument = () => globalThis.location.assign(pagePaths.login);
 
 // A fault while drawing a screen would otherwise leave the window empty, and, when it comes
 // from stored data, empty again at every start. How a document is loaded is a property so that

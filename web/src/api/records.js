@@ -1,4 +1,4 @@
-import { isRoomId } from '../rooms/roomId.js';
+import { isRoomId } from './roomId.js';
 
 // The server's records as they enter the page: sign-in and profile answers, the stored user,
 // room lists, member lists, histories and live chat events. A field the page reads that has

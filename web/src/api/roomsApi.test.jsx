@@ -2,7 +2,7 @@ import { render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import { RoomRow } from '../components/RoomRow.jsx';
-import { useMyRooms } from '../components/useMyRooms.js';
+import { useMyRooms } from '../rooms/useMyRooms.js';
 import { fakeAdapter } from '../test/fakeAdapter.js';
 import { apiClient } from './clients.js';
 import { roomsApi } from './roomsApi.js';

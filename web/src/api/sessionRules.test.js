@@ -1,69 +1,49 @@
 import axios, { AxiosError } from 'axios';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { fakeAdapter } from '../test/fakeAdapter.js';
-import { endsSessionOn, installSessionRules } from './sessionRules.js';
+import { installSessionRules, refusesSession } from './sessionRules.js';
 
 const answered = (status, method, url) =>
   new AxiosError('failed', AxiosError.ERR_BAD_REQUEST, { method, url }, {}, { status });
 
 describe('the 401 rule', () => {
   test.each([
-    ['401 on another screen', answered(401, 'get', '/api/me/rooms'), '/rooms', true],
-    ['401 on a room screen', answered(401, 'get', '/api/rooms/4/messages'), '/rooms/4', true],
-    ['401 to the profile update on settings', answered(401, 'put', '/api/me'), '/settings', true],
-    ['401 on the login screen', answered(401, 'post', '/api/auth/login'), '/login', false],
-    ['401 below the login path', answered(401, 'get', '/api/me/rooms'), '/login/again', false],
-    ['401 on the login path in capitals', answered(401, 'post', '/api/auth/login'), '/LOGIN', false],
-    ['401 to the password change', answered(401, 'put', '/api/me/password'), '/settings', false],
-    ['401 to another method on the password path', answered(401, 'get', '/api/me/password'), '/settings', true],
-    ['403 elsewhere', answered(403, 'get', '/api/me/rooms/9/members'), '/rooms', false],
-    ['500 elsewhere', answered(500, 'get', '/api/me/rooms'), '/rooms', false],
-    ['network error', new AxiosError('Network Error', AxiosError.ERR_NETWORK, { url: '/api/me/rooms' }), '/rooms', false],
-  ])('%s', (_, error, path, ends) => {
-    expect(endsSessionOn(error, path)).toBe(ends);
+    ['401 to the room list', answered(401, 'get', '/api/me/rooms'), true],
+    ['401 to the sign-in', answered(401, 'post', '/api/auth/login'), true],
+    ['401 to the profile update', answered(401, 'put', '/api/me'), true],
+    ['401 to the password change', answered(401, 'put', '/api/me/password'), false],
+    ['401 to another method on the password path', answered(401, 'get', '/api/me/password'), true],
+    ['403', answered(403, 'get', '/api/me/rooms/9/members'), false],
+    ['500', answered(500, 'get', '/api/me/rooms'), false],
+    ['network error', new AxiosError('Network Error', AxiosError.ERR_NETWORK, { url: '/api/me/rooms' }), false],
+  ])('%s', (_, error, refuses) => {
+    expect(refusesSession(error)).toBe(refuses);
   });
 });
 
 describe('the session rules on a client', () => {
-  let loadLogin;
-  let path;
+  let announce;
   let network;
   let client;
 
   beforeEach(() => {
-    loadLogin = vi.fn();
-    path = '/rooms';
+    announce = vi.fn();
     network = fakeAdapter((config) => (config.url === '/api/me/rooms' ? { status: 401 } : { data: 'ok' }));
-    client = installSessionRules(axios.create({ baseURL: 'https://a.example', adapter: network.adapter }), {
-      currentPath: () => path,
-      loadLogin,
-    });
-    for (const [key, value] of Object.entries({
-      accessToken: 'tok-1',
-      user: '{"id":1}',
-      serverUrl: 'https://a.example',
-      themePreference: 'dark',
-      expandedRoomIds: '[1]',
-    })) {
-      localStorage.setItem(key, value);
-    }
+    client = installSessionRules(axios.create({ baseURL: 'https://a.example', adapter: network.adapter }), { announce });
+    localStorage.setItem('accessToken', 'tok-1');
   });
 
   afterEach(() => localStorage.clear());
 
-  test('a 401 removes the session keys, keeps the settings, loads the login page and still fails', async () => {
-    await expect(client.get('/api/me/rooms')).rejects.toMatchObject({ response: { status: 401 } });
-    expect(['accessToken', 'user', 'serverUrl'].map((key) => localStorage.getItem(key))).toEqual([null, null, null]);
-    expect(localStorage.getItem('themePreference')).toBe('dark');
-    expect(localStorage.getItem('expandedRoomIds')).toBe('[1]');
-    expect(loadLogin).toHaveBeenCalledTimes(1);
-  });
-
-  test('a 401 while on the login path leaves everything as it is', async () => {
-    path = '/login';
-    await expect(client.get('/api/me/rooms')).rejects.toBeInstanceOf(AxiosError);
-    expect(localStorage.getItem('accessToken')).toBe('tok-1');
-    expect(loadLogin).not.toHaveBeenCalled();
+  test('a refused session is announced before the caller hears of the failure', async () => {
+    const failure = client.get('/api/me/rooms').catch((error) => {
+      expect(announce).toHaveBeenCalledWith(error);
+      return error;
+    });
+    expect(await failure).toMatchObject({ response: { status: 401 } });
+    expect(announce).toHaveBeenCalledTimes(1);
+    await client.get('/api/other');
+    expect(announce).toHaveBeenCalledTimes(1);
   });
 
   test('every request carries the stored token, read at the moment it is sent', async () => {

@@ -1,4 +1,4 @@
-import { useDisplayNameChange } from './useDisplayNameChange.js';
+import { useDisplayNameChange } from '../profile/useDisplayNameChange.js';
 
 export function DisplayNameForm({ user, updateUser }) {
   const { displayName, setDisplayName, nameHint, canSave, submit } = useDisplayNameChange(user, updateUser);

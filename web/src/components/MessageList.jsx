@@ -3,11 +3,13 @@ import { useLayoutEffect, useMemo, useRef } from 'react';
 import { messageEntries } from './messageEntries.js';
 import { MessageRow } from './MessageRow.jsx';
 
-// The stylesheet's spacing of the list: its padding above and below and the gap between
-// children. The windowed layout must add up to exactly what the full list would be.
+// The list's padding above and below and the gap between its children live here, not in the
+// stylesheet: the windowed layout adds them up, and must come to exactly what the full list
+// would be.
 const PADDING_TOP = 8;
 const PADDING_BOTTOM = 50;
 const GAP = 6;
+const LIST_SPACING = Object.freeze({ paddingTop: PADDING_TOP, paddingBottom: PADDING_BOTTOM, gap: GAP });
 // A guess for rows not yet measured; measuring corrects it as they come into view.
 const ESTIMATED_HEIGHT = 56;
 const OVERSCAN = 8;
@@ -106,7 +108,7 @@ export function MessageList({ messages, userId }) {
   }, [totalSize, windowed]);
 
   return (
-    <div className="message-list" ref={list} onScroll={onScroll}>
+    <div className="message-list" style={LIST_SPACING} ref={list} onScroll={onScroll}>
       {above !== null && <div style={spacerStyle(above)} />}
       {shown.map(({ index }) => {
         const entry = entries[index];

@@ -1,4 +1,4 @@
-import { usePasswordChange } from './usePasswordChange.js';
+import { usePasswordChange } from '../profile/usePasswordChange.js';
 
 const FIELDS = [
   { key: 'currentPassword', label: '현재 비밀번호', minLength: undefined, autoComplete: 'current-password' },

@@ -1,10 +1,10 @@
 import { useRef } from 'react';
 import { Avatar } from './Avatar.jsx';
-import { useAvatarUpload } from './useAvatarUpload.js';
+import { useAvatarUpload } from '../profile/useAvatarUpload.js';
 
 export function ProfilePicture({ user, updateUser }) {
   const input = useRef(null);
-  const { uploading, avatarError, onFileChosen } = useAvatarUpload(updateUser);
+  const { uploading, error, onFileChosen } = useAvatarUpload(updateUser);
   return (
     <div className="avatar-row">
       <Avatar userId={user.id} avatarUrl={user.avatarUrl} displayName={user.displayName} size={64} />
@@ -13,7 +13,7 @@ export function ProfilePicture({ user, updateUser }) {
         <button type="button" disabled={uploading} onClick={() => input.current.click()}>
           {uploading ? '업로드 중...' : '사진 변경'}
         </button>
-        {avatarError && <p className="error">{avatarError}</p>}
+        {error && <p className="error">{error}</p>}
       </div>
     </div>
   );

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
 import { dayKey, formatDayLabel, formatTime, isSameDay, parseTimestamp } from './dateTime.js';
 
 // A zone with daylight saving and a large offset, so local and UTC dates differ.

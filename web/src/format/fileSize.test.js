@@ -12,3 +12,7 @@ test.each([
 ])('formatFileSize(%d) is %s', (size, text) => {
   expect(formatFileSize(size)).toBe(text);
 });
+
+test.each([undefined, null, NaN, Infinity, -1, '1024'])('formatFileSize(%s) shows no size', (size) => {
+  expect(formatFileSize(size)).toBe('');
+});

@@ -14,7 +14,7 @@ import {
   sendRoomNotification,
 } from '../shell/index.js';
 import { asText } from '../format/asText.js';
-import { isRoomId } from '../rooms/roomId.js';
+import { isRoomId } from '../api/roomId.js';
 
 let windowFocused = true;
 let pendingRoomId = null;

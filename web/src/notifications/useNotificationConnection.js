@@ -3,7 +3,7 @@ import { getMqttUrl, roomsApi } from '../api/index.js';
 import { parseChatEvent, roomIdFromTopic, roomTopic } from '../realtime/chatEvent.js';
 import { NOTIFY_CONNECTION, connectionOptions } from '../realtime/connectionOptions.js';
 import { openConnection } from '../realtime/openConnection.js';
-import { isRoomId } from '../rooms/roomId.js';
+import { isRoomId } from '../api/roomId.js';
 
 const ignore = () => {};
 

@@ -1,5 +1,5 @@
 import { toChatEvent } from '../api/records.js';
-import { parseRoomId } from '../rooms/roomId.js';
+import { parseRoomId } from '../api/roomId.js';
 
 // The room topic and the server's chat events on it.
 

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { getMqttUrl } from '../api/index.js';
-import { isRoomId } from '../rooms/roomId.js';
+import { isRoomId } from '../api/roomId.js';
 import { parseChatEvent, roomTopic, toMessage } from './chatEvent.js';
 import { CHAT_CONNECTION, connectionOptions } from './connectionOptions.js';
 import { openConnection } from './openConnection.js';

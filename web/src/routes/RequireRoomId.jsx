@@ -1,5 +1,5 @@
 import { Navigate, useParams } from 'react-router';
-import { parseRoomId } from '../rooms/roomId.js';
+import { parseRoomId } from '../api/roomId.js';
 import { pagePaths } from './pagePaths.js';
 
 // A room id is a decimal integer that a number holds exactly; anything else in its place is no

@@ -1,4 +1,4 @@
-import { parseRoomId } from '../rooms/roomId.js';
+import { parseRoomId } from '../api/roomId.js';
 
 // Every path of the page's own screens, built in one place. A room id is encoded, so that no
 // value can step into another path.

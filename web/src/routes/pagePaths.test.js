@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { roomIdFromTopic } from '../realtime/chatEvent.js';
-import { isRoomId, parseRoomId } from '../rooms/roomId.js';
+import { isRoomId, parseRoomId } from '../api/roomId.js';
 import { pagePaths, roomIdFromPath } from './pagePaths.js';
 
 describe('parseRoomId', () => {

@@ -85,12 +85,28 @@ describe('history', () => {
     expect(useRoomChat).toHaveBeenLastCalledWith(6, 'alice@example.test', 'tok-1', [expect.objectContaining({ body: '방 6' })]);
   });
 
-  test('a failed history leaves the list empty and shows nothing', async () => {
-    roomsApi.history.mockRejectedValue(new Error('500'));
+  test('a failed history leaves the list empty and says so; trying again loads it', async () => {
+    roomsApi.history.mockRejectedValueOnce(new Error('500'));
     renderRoom();
-    await settle();
+    const failure = await screen.findByRole('alert');
+    expect(failure).toHaveTextContent('대화 내용을 불러오지 못했습니다.');
     expect(rows()).toHaveLength(0);
-    expect(document.querySelector('.error')).toBeNull();
+    roomsApi.history.mockResolvedValueOnce({ data: [makeMessage({ body: '다시 온 글' })] });
+    fireEvent.click(within(failure).getByRole('button', { name: '다시 시도' }));
+    expect(await screen.findByText('다시 온 글')).toBeInTheDocument();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(roomsApi.history).toHaveBeenCalledTimes(2);
+  });
+
+  test('a failure in one room is not carried into the next', async () => {
+    roomsApi.history.mockImplementation((roomId) =>
+      roomId === 5 ? Promise.reject(new Error('500')) : Promise.resolve({ data: [] }),
+    );
+    const router = renderRoom('/rooms/5');
+    await screen.findByRole('alert');
+    await act(() => router.navigate('/rooms/6'));
+    await settle();
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });
 
@@ -168,6 +184,15 @@ describe('message list', () => {
     fireEvent.click(button);
     expect(downloadFile).toHaveBeenCalledWith(77, '../보고서 <최종>.pdf');
     expect(screen.getByText('lost.zip').closest('button')).toBeNull();
+  });
+
+  test('a file without a size shows none', async () => {
+    const file = { id: 78, roomId: 5, fileName: 'nosize.bin' };
+    roomsApi.history.mockResolvedValue({ data: [makeMessage({ messageType: 'file', body: 'nosize.bin', file })] });
+    renderRoom();
+    const button = (await screen.findByText('nosize.bin')).closest('button');
+    expect(button.querySelector('.file-size')).toBeNull();
+    expect(button).not.toHaveTextContent('NaN');
   });
 
   test('text, names and file names are text, never markup; odd fields do not break the list', async () => {

@@ -1,9 +1,14 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { pagePaths } from '../routes/pagePaths.js';
+import { isServerUnreachable } from '../session/signIn.js';
 import { useAuth } from '../session/useAuth.js';
 
 export const LOGIN_FAILED_TEXT = '로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.';
+export const SERVER_UNREACHABLE_TEXT = '서버에 연결할 수 없습니다. 잠시 후 다시 시도하세요.';
+
+// The password is blamed unless the server could not be reached or failed on its own side.
+const failureText = (error) => (isServerUnreachable(error) ? SERVER_UNREACHABLE_TEXT : LOGIN_FAILED_TEXT);
 
 export function LoginPage() {
   const { login } = useAuth();
@@ -20,8 +25,8 @@ export function LoginPage() {
     try {
       await login(email, password);
       navigate(pagePaths.rooms);
-    } catch {
-      setError(LOGIN_FAILED_TEXT);
+    } catch (failure) {
+      setError(failureText(failure));
     } finally {
       setBusy(false);
     }

@@ -63,6 +63,22 @@ describe('LoginPage', () => {
     expect(await screen.findByText('rooms screen', undefined, { timeout: 5000 })).toBeInTheDocument();
   });
 
+  const REFUSED = '로그인에 실패했습니다. 이메일/비밀번호를 확인하세요.';
+  const UNREACHABLE = '서버에 연결할 수 없습니다. 잠시 후 다시 시도하세요.';
+  test.each([
+    ['refused credentials', () => ({ status: 401 }), REFUSED],
+    ['a refused request', () => ({ status: 400 }), REFUSED],
+    ['an answer without a token', () => ({ data: { accessToken: '' } }), REFUSED],
+    ['a server error', () => ({ status: 500 }), UNREACHABLE],
+    ['a gateway that finds no server', () => ({ status: 502 }), UNREACHABLE],
+    ['no answer', () => 'network', UNREACHABLE],
+  ])('%s shows its own text', async (_, answer, text) => {
+    serverAnswers(answer);
+    renderLogin();
+    await fillAndSubmit();
+    expect(await screen.findByText(text, undefined, { timeout: 5000 })).toHaveClass('error');
+  });
+
   test('a failure shows its text in the form above the button and keeps the fields', async () => {
     serverAnswers(() => ({ status: 401 }));
     renderLogin();

@@ -1,7 +1,8 @@
 import { Link, useNavigate } from 'react-router';
 import { Avatar } from '../components/Avatar.jsx';
+import { LoadFailure } from '../components/LoadFailure.jsx';
 import { RoomRow } from '../components/RoomRow.jsx';
-import { useMyRooms } from '../components/useMyRooms.js';
+import { useMyRooms } from '../rooms/useMyRooms.js';
 import { useNotifications } from '../notifications/NotificationsProvider.jsx';
 import { pagePaths } from '../routes/pagePaths.js';
 import { useAuth } from '../session/useAuth.js';
@@ -9,7 +10,7 @@ import { useAuth } from '../session/useAuth.js';
 export function RoomListPage() {
   const { user, logout } = useAuth();
   const { unreadRoomIds } = useNotifications();
-  const { rooms, loading } = useMyRooms();
+  const { rooms, loading, failed, retry } = useMyRooms();
   const navigate = useNavigate();
 
   const signOut = () => {
@@ -30,7 +31,8 @@ export function RoomListPage() {
           </button>
         </div>
       </header>
-      {!loading && rooms.length === 0 && <p className="empty">참여 중인 대화방이 없습니다.</p>}
+      {failed && <LoadFailure text="대화방 목록을 불러오지 못했습니다." onRetry={retry} />}
+      {!loading && !failed && rooms.length === 0 && <p className="empty">참여 중인 대화방이 없습니다.</p>}
       <ul className="room-list">
         {rooms.map((room) => (
           <RoomRow key={room.id} room={room} unread={unreadRoomIds.has(room.id)} />

@@ -70,16 +70,28 @@ describe('room list', () => {
     await settle();
   });
 
-  test.each([
-    ['an empty answer', () => Promise.resolve({ data: [] })],
-    ['a failed request', () => Promise.reject(new Error('500'))],
-  ])('%s shows the empty text once loading has ended', async (_, answer) => {
+  test('an empty answer shows the empty text once loading has ended', async () => {
     const pending = deferred();
     roomsApi.myRooms.mockReturnValue(pending.promise);
     renderList();
     expect(screen.queryByText('참여 중인 대화방이 없습니다.')).toBeNull();
-    answer().then(pending.resolve, pending.reject);
+    pending.resolve({ data: [] });
     expect(await screen.findByText('참여 중인 대화방이 없습니다.')).toHaveClass('empty');
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  test('a failed request says so instead of "no rooms", and trying again loads the list', async () => {
+    roomsApi.myRooms.mockRejectedValueOnce(new Error('500'));
+    renderList();
+    const failure = await screen.findByRole('alert');
+    expect(failure).toHaveTextContent('대화방 목록을 불러오지 못했습니다.');
+    expect(failure).toHaveClass('error');
+    expect(screen.queryByText('참여 중인 대화방이 없습니다.')).toBeNull();
+    expect(document.querySelectorAll('.room-row')).toHaveLength(0);
+    fireEvent.click(within(failure).getByRole('button', { name: '다시 시도' }));
+    expect(await screen.findByText('개발팀')).toBeInTheDocument();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(roomsApi.myRooms).toHaveBeenCalledTimes(2);
   });
 
   test('marks unread rooms with a dot on the name line', async () => {
@@ -136,15 +148,26 @@ describe('member list of a row', () => {
     expect(roomsApi.members).toHaveBeenCalledTimes(1);
   });
 
-  test.each([
-    ['an empty list', () => Promise.resolve({ data: [] })],
-    ['a failed request', () => Promise.reject(new Error('500'))],
-  ])('%s shows that there are no members', async (_, answer) => {
-    roomsApi.members.mockImplementation(answer);
+  test('an empty list shows that there are no members', async () => {
     renderList();
     await screen.findByText('잡담');
     fireEvent.click(within(rowOf('잡담')).getByRole('button'));
     expect(await within(rowOf('잡담')).findByText('참여 회원이 없습니다.')).toHaveClass('empty');
+  });
+
+  test('a failed request says so instead of "no members", and trying again loads them', async () => {
+    roomsApi.members.mockRejectedValueOnce(new Error('500')).mockResolvedValueOnce({ data: [{ userId: 2, displayName: '밥' }] });
+    renderList();
+    await screen.findByText('잡담');
+    fireEvent.click(within(rowOf('잡담')).getByTitle('참여 회원 보기'));
+    const failure = await within(rowOf('잡담')).findByRole('alert');
+    expect(failure).toHaveTextContent('참여 회원 목록을 불러오지 못했습니다.');
+    expect(within(rowOf('잡담')).queryByText('참여 회원이 없습니다.')).toBeNull();
+    fireEvent.click(within(failure).getByRole('button', { name: '다시 시도' }));
+    expect(await within(rowOf('잡담')).findByText('밥')).toBeInTheDocument();
+    expect(within(rowOf('잡담')).queryByRole('alert')).toBeNull();
+    expect(roomsApi.members).toHaveBeenCalledTimes(2);
+    expect(screen.queryByText('room screen')).toBeNull();
   });
 
   test('a row unfolded before comes back unfolded, loading without a flash of "no members"', async () => {

@@ -7,6 +7,9 @@ import { isUsableServerUrl } from '../api/serverUrl.js';
 import { storeSession } from '../api/storedSession.js';
 import { toMqttUrl } from '../api/toMqttUrl.js';
 
+// How the screens tell a sign-in that the server refused from one that never reached it.
+export { isServerUnreachable } from '../api/failures.js';
+
 function switchServer(baseUrl, mqttUrl) {
   setApiBaseUrl(baseUrl);
   setMqttUrl(mqttUrl);

@@ -1,11 +1,11 @@
 import { Navigate, Route, Routes } from 'react-router';
-import { ChatRoomPage } from '../screens/ChatRoomPage.jsx';
-import { LoginPage } from '../screens/LoginPage.jsx';
-import { RoomListPage } from '../screens/RoomListPage.jsx';
-import { SettingsPage } from '../screens/SettingsPage.jsx';
-import { pagePaths } from './pagePaths.js';
-import { RequireAuth } from './RequireAuth.jsx';
-import { RequireRoomId } from './RequireRoomId.jsx';
+import { ChatRoomPage } from './screens/ChatRoomPage.jsx';
+import { LoginPage } from './screens/LoginPage.jsx';
+import { RoomListPage } from './screens/RoomListPage.jsx';
+import { SettingsPage } from './screens/SettingsPage.jsx';
+import { pagePaths } from './routes/pagePaths.js';
+import { RequireAuth } from './routes/RequireAuth.jsx';
+import { RequireRoomId } from './routes/RequireRoomId.jsx';
 
 export function AppRoutes() {
   return (

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { profileApi } from '../api/profileApi.js';
-import { storeAnsweredUser } from '../profile/profileUpdate.js';
+import { storeAnsweredUser } from './profileUpdate.js';
 
 export function useDisplayNameChange(user, updateUser) {
   const [displayName, setDisplayName] = useState(user.displayName ?? '');

@@ -1,9 +1,9 @@
 import { render, screen } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router';
 import { afterEach, describe, expect, test } from 'vitest';
-import { AuthProvider } from '../session/AuthProvider.jsx';
-import { ThemeProvider } from '../theme/ThemeProvider.jsx';
-import { NotificationsProvider } from '../notifications/NotificationsProvider.jsx';
+import { AuthProvider } from './session/AuthProvider.jsx';
+import { ThemeProvider } from './theme/ThemeProvider.jsx';
+import { NotificationsProvider } from './notifications/NotificationsProvider.jsx';
 import { AppRoutes } from './AppRoutes.jsx';
 
 function Location() {

@@ -1,12 +1,14 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { roomsApi } from '../api/roomsApi.js';
-import { loadExpandedRoomIds, saveExpandedRoomIds } from '../rooms/expandedRoomIds.js';
+import { loadExpandedRoomIds, saveExpandedRoomIds } from './expandedRoomIds.js';
 
-// A row's fold state and its member list, fetched at most once per visit.
+// A row's fold state and its member list, fetched at most once per visit unless it failed
+// and the user asks again (`retry`).
 export function useRoomMembers(roomId) {
   const [expanded, setExpanded] = useState(() => loadExpandedRoomIds().has(roomId));
   const [members, setMembers] = useState(null);
   const [loading, setLoading] = useState(false);
+  const [failed, setFailed] = useState(false);
   const requested = useRef(false);
 
   const loadMembers = useCallback(() => {
@@ -16,9 +18,19 @@ export function useRoomMembers(roomId) {
     roomsApi
       .members(roomId)
       .then((response) => setMembers(Array.isArray(response.data) ? response.data : []))
-      .catch(() => setMembers([]))
+      .catch(() => {
+        setMembers([]);
+        setFailed(true);
+      })
       .finally(() => setLoading(false));
   }, [roomId]);
+
+  const retry = () => {
+    requested.current = false;
+    setFailed(false);
+    setMembers(null);
+    loadMembers();
+  };
 
   // Covers a row created unfolded and every later unfold; the guard keeps it to one request.
   useEffect(() => {
@@ -38,5 +50,5 @@ export function useRoomMembers(roomId) {
 
   // Until the first answer there is nothing to show but the loading line, also in the
   // render before the mount effect has started the request.
-  return { expanded, members, loading: loading || members === null, toggle };
+  return { expanded, members, loading: loading || members === null, failed, toggle, retry };
 }
