@@ -1,5 +1,6 @@
-"""scripts/bench: the program and a bare web-view host side by side, round by round, on the
-same built page and development server. See docs/benchmark.md for how to read the table."""
+"""scripts/bench: the program, a bare web-view host and Chromium side by side, round by round,
+on the same built page and development server, timed from the screen. See docs/benchmark.md
+for how each figure is taken and how to read the table."""
 
 import argparse
 import json
@@ -22,10 +23,14 @@ import page  # noqa: E402
 import sampling  # noqa: E402
 import seed  # noqa: E402
 from chromium_host import CHROMIUM, ChromiumHost  # noqa: E402
+from screen import Screen  # noqa: E402
 from hosts import BareHost, ProgramHost  # noqa: E402
 
-FULL = dict(rounds=3, sizes=[5, 1000, 10000], live=17, long=100_000, settle=5.0, idle=3.0, other_policy=True)
-QUICK = dict(rounds=1, sizes=[5, 200], live=3, long=20_000, settle=0.3, idle=0.5, other_policy=False)
+# opened: the CPU sample right after a screen has opened; rest: the one after that.
+FULL = dict(rounds=3, sizes=[5, 1000, 10000], live=17, long=100_000, opened=10.0, rest=5.0, other_policy=True,
+            chromium=True)
+QUICK = dict(rounds=1, sizes=[5, 200], live=3, long=20_000, opened=1.0, rest=0.5, other_policy=False,
+             chromium=False)
 
 
 class Results:
@@ -36,21 +41,32 @@ class Results:
     def add(self, metric, host, *values):
         if metric not in self.metrics:
             self.metrics.append(metric)
-        self.values.setdefault((metric, host), []).extend(values)
+        self.values.setdefault((metric, host), []).extend(v for v in values if v is not None)
 
     def get(self, metric, host):
         return self.values.get((metric, host), [])
 
 
 def idle_figures(results, host, screen, plan):
-    time.sleep(plan["settle"])
-    results.add(f"idle CPU, {screen} (ms/s)", host.label, sampling.idle_cpu_ms_per_s(host.pid, plan["idle"]))
-    results.add(f"idle PSS, {screen} (MB)", host.label, sampling.pss_mb(host.pid))
+    """CPU over the seconds after the screen opened, then at rest, then the memory held."""
+    results.add(f"CPU in the {plan['opened']:.0f} s after {screen} opens (ms/s)", host.label,
+                sampling.cpu_ms_per_s(host.pid, plan["opened"]))
+    results.add(f"CPU at rest, {screen} (ms/s)", host.label, sampling.cpu_ms_per_s(host.pid, plan["rest"]))
+    results.add(f"PSS, {screen} (MB)", host.label, sampling.pss_mb(host.pid))
 
 
-def live_latencies(host, server, room_id, count, samples):
+def on_screen_after(screen, since_ms, what):
+    """ms from since_ms to the screen showing the change, or None (left out of the figure) when
+    the screen did not change: a benchmark reports, it does not fail."""
+    shown = screen.shown_at(since_ms)
+    if shown is None:
+        print(f"  {what}: the screen did not change; left out", file=sys.stderr, flush=True)
+        return None
+    return shown - since_ms
+
+
+def live_latencies(host, screen, server, room_id, count, samples):
     """ms from another user's message leaving here to its row on screen, `samples` times."""
-    host.eval(page.watch_live_rows())
 
     def inject(mark):
         server.control("mqtt/inject", {"topic": f"rooms/{room_id}/chat", "payload": {
@@ -64,42 +80,67 @@ def live_latencies(host, server, room_id, count, samples):
         and {"topic": f"rooms/{room_id}/chat", "qos": 0} in event["subscriptions"]
         for event in server.control("mqtt/log")["events"]), timeout=60, what=f"the room of {count} to subscribe")
     inject(f"bench-live-{count}-99999")  # one message first, not counted
-    if not host.eval(page.live_row_seen(f"bench-live-{count}-99999", 60000), timeout=70):
-        raise TimeoutError(f"no live message reached the room of {count}")
+    host.eval(page.live_row_shown(f"bench-live-{count}-99999", 60000), timeout=70)
     latencies = []
     for i in range(samples):
         mark = f"bench-live-{count}-{i}"
+        screen.record()
         sent = time.time() * 1000
         inject(mark)
-        seen = host.eval(page.live_row_seen(mark, 30000), timeout=40)
-        if seen:
-            latencies.append(seen - sent)
+        host.eval(page.live_row_shown(mark, 30000), timeout=40)
+        latencies.append(on_screen_after(screen, sent, f"live message {i}, room of {count}"))
     return latencies
 
 
-def run_host(host, root, display, bus, server, plan, results):
+def enter_room(host, screen, name, mark):
+    screen.record()
+    clicked = host.eval(page.enter_room(name, mark, 120000), timeout=130)
+    return on_screen_after(screen, clicked, name)
+
+
+def run_host(host, root, display, bus, server, screen, plan, results):
+    screen.record()
     host.start(root, display, bus, server)
     try:
-        first = harness.wait_until(lambda: host.eval(page.login_painted(), timeout=10), timeout=60,
-                                   interval=0.02, what="the login screen")
-        results.add("start to login first paint (ms)", host.label, first["at"] - host.started_at)
-        idle_figures(results, host, "login", plan)
+        harness.wait_until(lambda: host.eval(page.login_shown(), timeout=10), timeout=120,
+                           interval=0.02, what="the login screen")
+        results.add("process start to login screen on screen (ms)", host.label,
+                    on_screen_after(screen, host.started_at, "login screen"))
+        idle_figures(results, host, "the login screen", plan)
+
+        if not host.eval(page.focus_email()):
+            raise RuntimeError("the email field took no focus")
+        screen.record()
+        typed = screen.keys("a", "b", "c", "d")
+        try:
+            host.eval(page.field_holds("abcd"))
+        except harness.ProbeError as error:  # the keys went elsewhere: no figure, the rest goes on
+            print(f"  typing: {error}", file=sys.stderr, flush=True)
+        results.add("4 keys typed to their letters on screen (ms)", host.label,
+                    on_screen_after(screen, typed, "typing"))
+
         first_room = f"방 {plan['sizes'][0]}"
         getattr(host, "before_sign_in", lambda: None)()
-        results.add("sign-in to room list (ms)", host.label,
-                    host.eval(page.sign_in(seed.READER["email"], seed.READER["password"], first_room)))
-        idle_figures(results, host, "room list", plan)
+        if not host.eval(page.ready_to_sign_in(seed.READER["email"], seed.READER["password"])):
+            raise RuntimeError("the password field took no focus")
+        screen.record()
+        pressed = screen.keys("Return")
+        host.eval(page.room_list_shown(first_room), timeout=40)
+        results.add("sign-in (Return) to room list on screen (ms)", host.label,
+                    on_screen_after(screen, pressed, "sign-in"))
+        idle_figures(results, host, "the room list", plan)
+
         for room_id, count in enumerate(plan["sizes"], start=1):
             server.control("mqtt/log/clear", {})
-            results.add(f"enter room of {count} to last message (ms)", host.label,
-                        host.eval(page.enter_room(f"방 {count}", seed.last_mark(count), 120000), timeout=130))
-            idle_figures(results, host, f"room of {count}", plan)
-            results.add(f"live message to its row, room of {count} (ms)", host.label,
-                        *live_latencies(host, server, room_id, count, plan["live"]))
+            results.add(f"enter room of {count} to last message on screen (ms)", host.label,
+                        enter_room(host, screen, f"방 {count}", seed.last_mark(count)))
+            idle_figures(results, host, f"a room of {count}", plan)
+            results.add(f"live message to its row on screen, room of {count} (ms)", host.label,
+                        *live_latencies(host, screen, server, room_id, count, plan["live"]))
             host.eval(page.back_to_room_list(first_room))
         long_mark = seed.long_text(plan["long"])[-12:].strip()
-        results.add(f"open a message of {plan['long']:,} characters to painted (ms)", host.label,
-                    host.eval(page.enter_room("긴 글", long_mark, 120000), timeout=130))
+        results.add(f"open a message of {plan['long']:,} characters to its end on screen (ms)", host.label,
+                    enter_room(host, screen, "긴 글", long_mark))
     finally:
         host.stop()
         server.control("reset", {})
@@ -121,10 +162,12 @@ def ratio(a, b):
 
 def host_table(results, hosts):
     """One column per host, then ratios of medians: the program against the bare host under the
-    same policy, each further host against that bare host, and the program against Chromium."""
+    same policy, the bare host under the other policy against it, and the program against each
+    Chromium."""
     program, bare = hosts[0].label, hosts[1].label
-    pairs = [(program, bare)] + [(h.label, bare) for h in hosts[2:]]
-    pairs += [(program, h.label) for h in hosts if h.label.startswith("Chromium")]
+    chromium = [h.label for h in hosts if isinstance(h, ChromiumHost)]
+    pairs = [(program, bare)] + [(h.label, bare) for h in hosts[2:] if h.label not in chromium]
+    pairs += [(program, label) for label in chromium]
     header = ["figure"] + [h.label for h in hosts] + [f"{a} / {b}" for a, b in pairs]
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for metric in results.metrics:
@@ -173,7 +216,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="one short round, only to prove the bench works")
     parser.add_argument("--rounds", type=int)
     parser.add_argument("--live", type=int, help="live messages per room and round")
-    parser.add_argument("--chromium", action="store_true", help="add a column for Chromium in app mode")
+    parser.add_argument("--no-chromium", action="store_true", help="leave out the Chromium columns")
+    parser.add_argument("--no-other-policy", action="store_true", help="leave out the bare host under the other policy")
     parser.add_argument("--out", help="also write the tables to this file")
     args = parser.parse_args()
     plan = dict(QUICK if args.quick else FULL)
@@ -189,27 +233,31 @@ def main():
                          timeout=30).stdout.strip() == "off"
     hosts = [ProgramHost(f"program (compositing {'off' if off else 'on'})"),
              BareHost(f"bare host, compositing {'off' if off else 'on'}", bare_binary, "auto")]
-    if plan["other_policy"]:
+    if plan["other_policy"] and not args.no_other_policy:
         hosts.append(BareHost(f"bare host, compositing {'on' if off else 'off'}", bare_binary, "flip"))
-    if args.chromium and Path(CHROMIUM).exists():
-        hosts.append(ChromiumHost("Chromium app mode"))
+    if plan["chromium"] and not args.no_chromium and Path(CHROMIUM).exists():
+        hosts += [ChromiumHost("Chromium, GPU process", []), ChromiumHost("Chromium, --disable-gpu", ["--disable-gpu"])]
 
     started = time.monotonic()
     results = Results()
     with tempfile.TemporaryDirectory(prefix="kelvo-bench-") as tmp:
         seed_file = Path(tmp) / "seed.json"
         seed_file.write_text(json.dumps(seed.build(plan["sizes"], plan["long"]), ensure_ascii=False))
-        display, bus, server = harness.Display(), harness.SessionBus(), None
+        # Just larger than the windows (1000 × 720), so that a grab of the whole screen is cheap.
+        display, bus, server, screen = harness.Display(1024, 768), harness.SessionBus(), None, None
         try:
             server = DevServer(extra_args=["--seed", str(seed_file), "--web-dist", str(build / "web-dist")])
+            screen = Screen(build / "bench" / "kelvo-screen-watch", display)
             for round_number in range(plan["rounds"]):
                 # The order turns every round, so no host always runs first or last.
                 turn = round_number % len(hosts)
                 for host in hosts[turn:] + hosts[:turn]:
                     print(f"round {round_number + 1}/{plan['rounds']}: {host.label}", file=sys.stderr, flush=True)
                     run_host(host, Path(tmp) / f"r{round_number}-{hosts.index(host)}", display, bus, server,
-                             plan, results)
+                             screen, plan, results)
         finally:
+            if screen:
+                screen.stop()
             if server:
                 server.stop()
             bus.stop()

@@ -16,8 +16,8 @@ CHROMIUM = "/usr/bin/chromium"
 
 
 class ChromiumHost:
-    def __init__(self, label):
-        self.label = label
+    def __init__(self, label, extra_flags):
+        self.label, self.extra_flags = label, extra_flags
 
     def start(self, root, display, bus, server):
         self.server = server
@@ -26,7 +26,7 @@ class ChromiumHost:
         Path(root).mkdir(parents=True, exist_ok=True)
         flags = [f"--app={server.url}/", f"--user-data-dir={root}/profile", "--no-first-run",
                  "--no-default-browser-check", "--password-store=basic", "--window-size=1000,720",
-                 "--remote-debugging-pipe"] + (["--no-sandbox"] if os.geteuid() == 0 else [])
+                 "--remote-debugging-pipe", *self.extra_flags] + (["--no-sandbox"] if os.geteuid() == 0 else [])
 
         def pipe_as_3_and_4():
             # Moved out of the way first: either end may itself be numbered 3 or 4.

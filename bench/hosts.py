@@ -72,13 +72,18 @@ class BareHost:
         self.next_id += 1
         self.process.stdin.write((json.dumps({"id": self.next_id, "script": script}) + "\n").encode())
         self.process.stdin.flush()
-        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
-        if not ready:
-            raise TimeoutError("the bare host did not answer")
-        line = self.process.stdout.readline()
-        if not line:
-            raise harness.ProbeError("the bare host ended")
-        answer = json.loads(line)
+        deadline = time.monotonic() + timeout
+        while True:
+            # An answer to an earlier request that timed out may still come first: skipped.
+            ready, _, _ = select.select([self.process.stdout], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise TimeoutError("the bare host did not answer")
+            line = self.process.stdout.readline()
+            if not line:
+                raise harness.ProbeError("the bare host ended")
+            answer = json.loads(line)
+            if answer.get("id") == self.next_id:
+                break
         if not answer.get("ok"):
             raise harness.ProbeError(answer.get("error"))
         return answer.get("value")

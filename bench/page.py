@@ -1,7 +1,9 @@
 """Scripts run inside the page (as the body of an async function), the same in every host.
-Each waits for its condition itself with a deadline, so one round trip gives one figure, and
-"on screen" means: the text is laid out inside the viewport and one frame has been drawn
-since."""
+Each waits for its condition itself with a deadline, so one round trip answers it. They only
+drive the page and tell when the document holds what is awaited (laid out inside the
+viewport); the time it took to reach the screen is read off the screen (bench/screen.py).
+
+"""
 
 import json
 
@@ -26,7 +28,14 @@ const onScreen = (mark) => {
   range.setStart(node, at);
   range.setEnd(node, at + mark.length);
   const box = range.getBoundingClientRect();
-  return box.height > 0 && box.bottom > 0 && box.top < innerHeight;
+  if (!(box.height > 0 && box.bottom > 0 && box.top < innerHeight)) return false;
+  // Inside the viewport is not enough: a scroller may clip it away.
+  for (let up = node.parentElement; up; up = up.parentElement) {
+    if (getComputedStyle(up).overflowY === 'visible') continue;
+    const clip = up.getBoundingClientRect();
+    if (box.bottom <= clip.top || box.top >= clip.bottom) return false;
+  }
+  return true;
 };
 """
 
@@ -36,42 +45,64 @@ def _script(body, **values):
     return HELPERS + consts + body
 
 
-def login_painted():
-    """The login form's first paint as an epoch time in ms, or null before the form is there.
-    The page's first contentful paint is used when the engine reports it, else now."""
+def login_shown():
+    """True once the login form is in the document."""
+    return "return !!document.querySelector('input[type=password]');"
+
+
+def focus_email():
+    """Empties the email field and puts the keyboard focus in it, ready for typing."""
     return _script(r"""
-if (!document.querySelector('input[type=password]')) return null;
-const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
-return { at: performance.timeOrigin + (paint ? paint.startTime : performance.now()), fromPaintTiming: !!paint };
+const input = document.querySelector('input[type=email]');
+Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, '');
+input.dispatchEvent(new Event('input', { bubbles: true }));
+input.focus();
+await painted();
+return document.activeElement === input;
 """)
 
 
-def sign_in(email, password, room_name):
-    """ms from pressing the sign-in button to the room list on screen."""
+def field_holds(text):
+    """Waits until the focused field holds text."""
+    return _script(r"""
+await until(() => document.activeElement && document.activeElement.value === text, 10000, text);
+return true;
+""", text=text)
+
+
+def ready_to_sign_in(email, password):
+    """Fills in the form and leaves the focus in the password field, where Return signs in."""
     return _script(r"""
 const set = (input, value) => {
   Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
   input.dispatchEvent(new Event('input', { bubbles: true }));
 };
 set(document.querySelector('input[type=email]'), email);
-set(document.querySelector('input[type=password]'), password);
+const password = document.querySelector('input[type=password]');
+set(password, passwordText);
+password.focus();
 await painted();
-const start = performance.now();
-document.querySelector('button[type=submit]').click();
-await until(() => link(roomName), 30000, 'the room list');
-await painted();
-return performance.now() - start;
-""", email=email, password=password, roomName=room_name)
+return document.activeElement === password;
+""", email=email, passwordText=password)
+
+
+def room_list_shown(room_name):
+    """Waits until the room's link is in the list, inside the viewport."""
+    return _script(r"""
+await until(() => link(roomName) && onScreen(roomName), 30000, 'the room list');
+return true;
+""", roomName=room_name)
 
 
 def enter_room(room_name, mark, timeout_ms):
-    """ms from a click on the room in the list to the mark (its last message) on screen."""
+    """Clicks the room in the list and waits for the mark (its last message) inside the
+    viewport; answers the epoch ms of the click."""
     return _script(r"""
-const start = performance.now();
-link(roomName).click();
+const room = await until(() => link(roomName), 30000, roomName);
+const clicked = Date.now();
+room.click();
 await until(() => onScreen(mark), timeoutMs, mark);
-await painted();
-return performance.now() - start;
+return clicked;
 """, roomName=room_name, mark=mark, timeoutMs=timeout_ms)
 
 
@@ -84,25 +115,9 @@ return true;
 """, roomName=room_name)
 
 
-def watch_live_rows():
-    """Notes, per mark `bench-live-…`, the epoch ms when its row was first on screen."""
+def live_row_shown(mark, timeout_ms):
+    """Waits until the row of mark is inside the viewport."""
     return _script(r"""
-window.__benchSeen = {};
-new MutationObserver((changes) => {
-  for (const change of changes)
-    for (const node of change.addedNodes)
-      for (const mark of (node.textContent || '').match(/bench-live-\d+-\d+/g) || [])
-        if (!(mark in __benchSeen)) {
-          __benchSeen[mark] = 0;
-          requestAnimationFrame(() => setTimeout(() => { __benchSeen[mark] = Date.now(); }, 0));
-        }
-}).observe(document.body, { childList: true, subtree: true });
+await until(() => onScreen(mark), timeoutMs, mark);
 return true;
-""")
-
-
-def live_row_seen(mark, timeout_ms):
-    """The epoch ms when the row of mark was on screen (waits up to timeout_ms), or null."""
-    return _script(r"""
-try { return await until(() => window.__benchSeen[mark], timeoutMs, mark); } catch { return null; }
 """, mark=mark, timeoutMs=timeout_ms)

@@ -4,9 +4,6 @@ import os
 import time
 from pathlib import Path
 
-TICK_MS = 1000.0 / os.sysconf("SC_CLK_TCK")
-
-
 def _stat_fields(pid):
     text = Path(f"/proc/{pid}/stat").read_text()
     return text[text.rindex(")") + 2:].split()  # fields from the state on (field 3)
@@ -53,23 +50,30 @@ def pss_mb(root):
     return total_kb / 1024.0
 
 
-def _cpu_ticks(pids):
-    ticks = {}
+def _cpu_ns(pids):
+    """Time on a CPU of every thread of the processes, in ns (the scheduler's own count, the same
+    resolution for every host, where utime and stime count whole clock ticks)."""
+    spent = {}
     for pid in pids:
         try:
-            fields = _stat_fields(pid)
-            ticks[pid] = int(fields[11]) + int(fields[12])  # utime + stime
-        except (OSError, ValueError, IndexError):
-            pass
-    return ticks
+            tasks = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            continue
+        for tid in tasks:
+            try:
+                spent[(pid, tid)] = int(Path(f"/proc/{pid}/task/{tid}/schedstat").read_text().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass
+    return spent
 
 
-def idle_cpu_ms_per_s(root, seconds):
-    """CPU time spent by the tree per second of wall time over the next `seconds`."""
-    before = _cpu_ticks(process_tree(root))
+def cpu_ms_per_s(root, seconds):
+    """CPU time spent by the tree per second of wall time over the next `seconds`. A thread that
+    ends meanwhile takes its time with it; one that starts counts whole."""
+    before = _cpu_ns(process_tree(root))
     start = time.monotonic()
     time.sleep(seconds)
-    after = _cpu_ticks(process_tree(root))
+    after = _cpu_ns(process_tree(root))
     elapsed = time.monotonic() - start
-    spent = sum(t - before.get(pid, 0) for pid, t in after.items())
-    return spent * TICK_MS / elapsed
+    spent = sum(t - before.get(task, 0) for task, t in after.items())
+    return spent / 1e6 / elapsed

@@ -139,7 +139,15 @@ WebKitWebView* create_web_view(ApplicationState& app, kelvo::WindowSettings cons
     if (s.user_agent)
         webkit_settings_set_user_agent(settings, s.user_agent->c_str());
     // The GPU does not change while the program runs: asked once, for the first web view.
-    static Acceleration const acceleration = choose_acceleration(gtk::probe_gpu());
+    static Acceleration const acceleration = [] {
+        GpuFacts const facts = gtk::probe_gpu();
+        Acceleration const chosen = choose_acceleration(facts);
+        // Shown with G_MESSAGES_DEBUG: what a slow start or a blank window is first checked for.
+        g_debug("acceleration policy: %s (render node: %s, GL renderer: %s)",
+                chosen == Acceleration::Off ? "never (compositing off)" : "web view default",
+                facts.render_node ? "yes" : "no", facts.renderer ? facts.renderer->c_str() : "not asked");
+        return chosen;
+    }();
     if (acceleration == Acceleration::Off)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context.get(),
