@@ -15,6 +15,10 @@ def light_share(pixels):
 
 def choose_dark_theme_and_quit(app):
     app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
+    # The page applies the stored theme as it mounts; a choice made before that would be
+    # undone by it on a slow start.
+    app.probe.wait_for("return document.getElementById('root').childElementCount > 0",
+                       what="the page to be drawn")
     # What the settings screen's "다크" does: store the choice, then apply it.
     assert app.probe.eval("""localStorage.setItem('themePreference', 'dark');
         document.documentElement.setAttribute('data-theme', 'dark');

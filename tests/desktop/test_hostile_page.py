@@ -126,7 +126,8 @@ def refusals(app, kind):
 
 def test_print_opens_no_dialog(page, display):
     assert page.probe.eval("window.print(); return true")
-    assert refusals(page, "print") == [""]
+    # The web view asks for the print after the script has gone on.
+    assert wait_until(lambda: refusals(page, "print"), what="the print request") == [""]
     assert harness.visible_windows(display, page.pid) == [page.main]
 
 

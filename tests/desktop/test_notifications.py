@@ -192,8 +192,9 @@ def test_an_overlong_notification_is_cut_to_what_a_notification_shows(program,
                                                                       notification_server):
     app, _ = program
     server = notification_server()
-    # Far above the bus's limit, which would end the program's connection to it.
-    args = {"title": "xy" + "가" * 200, "body": "ab" + "가" * 70000, "roomId": 1}
+    # Above the bus's limit, which would end the program's connection to it, yet within what
+    # the bridge takes from the page (its limit counts UTF-16 units, the bus UTF-8 bytes).
+    args = {"title": "xy" + "가" * 200, "body": "ab" + "가" * 22000, "roomId": 1}
     assert notify(app, args) is None
     call = server.wait_for_calls(1)[0]
     # Cut at 256 and 4096 bytes, never inside a character.

@@ -3,6 +3,7 @@
 #include "shell/core/atomic_file.h"
 #include "shell/core/page_backgrounds.h"
 #include "shell/core/page_origin.h"
+#include "shell/core/worker_pool.h"
 #include "shell/glib/guarded.h"
 #include "shell/glib/source_id.h"
 
@@ -10,7 +11,7 @@
 
 #include <cstring>
 #include <optional>
-#include <thread>
+#include <memory>
 
 namespace shell::gtk {
 
@@ -76,13 +77,13 @@ void write_later(Keeper& keeper)
         keeper.write_timer.forget();
         glib::guarded("keeping the page's background", [&] {
             // The program's end waits for the write, so it never leaves half a file.
-            std::thread([path = keeper.path, label = keeper.label, colour = *keeper.painted,
-                         pending = PendingWrite()] {
+            file_work_pool().run([path = keeper.path, label = keeper.label, colour = *keeper.painted,
+                                  pending = std::make_shared<PendingWrite>()] {
                 auto kept = read_kept(path);
                 kept[label] = colour;
                 if (auto written = replace_file_contents(path, write_page_backgrounds(kept)); !written)
                     g_warning("%s", written.error().c_str());
-            }).detach();
+            });
         });
         return G_SOURCE_REMOVE;
     }, &keeper));
