@@ -221,9 +221,6 @@ def test_a_page_shows_a_bounded_number_of_tray_icons_and_icon_sizes(page, displa
 
 # ---- the developer tools --------------------------------------------------------------------
 
-# FIXME: hiding the tools instead of closing them is not enough yet: 200 toggles leave 8 web
-# processes (one per open before).
-@pytest.mark.xfail(reason="the developer tools still start several web processes", strict=True)
 def test_the_developer_tools_toggled_again_and_again_start_one_web_process(page, display):
     def web_processes():
         return len(children_named(page.pid, "WebKitWebProcess"))
@@ -232,7 +229,7 @@ def test_the_developer_tools_toggled_again_and_again_start_one_web_process(page,
     with MainLoopWatch(display, page.main, page.pid) as watch:
         answers = page.probe.eval(PRELUDE + """
             const answers = [];
-            for (let i = 0; i < 200; i++)
+            for (let i = 0; i < 1000; i++)
               answers.push(await call('kv/webview/inspector', { open: i % 2 === 0 }));
             return answers""", timeout=240)
         assert all(a == {"value": None} for a in answers)

@@ -175,31 +175,4 @@ Result<ScreenSize> WebView::size() const
     return ScreenSize{box.width * scale, box.height * scale};
 }
 
-Result<void> WebView::set_inspector_open(bool open) const
-{
-    WebKitWebView* view = m_state->web_view;
-    if (!view)
-        return gone(*m_state);
-    // The tools need the developer extras; the page asked for them through a granted command.
-    WebKitSettings* settings = webkit_web_view_get_settings(view);
-    if (open && !webkit_settings_get_enable_developer_extras(settings))
-        webkit_settings_set_enable_developer_extras(settings, TRUE);
-    WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
-    // One set of tools per web view, made at the first open and then only shown and hidden:
-    // each close and open again would start another web process, and the closed ones stay.
-    GtkWidget* tools = GTK_WIDGET(webkit_web_inspector_get_web_view(inspector));
-    GtkWidget* holder = tools ? gtk_widget_get_toplevel(tools) : nullptr;
-    bool const own_window = holder && GTK_IS_WINDOW(holder) && !webkit_web_inspector_is_attached(inspector);
-    if (open) {
-        if (own_window)
-            gtk_widget_show(holder);
-        webkit_web_inspector_show(inspector);
-    } else if (own_window) {
-        gtk_widget_hide(holder);
-    } else if (tools) {
-        webkit_web_inspector_close(inspector);  // docked in the window by the user
-    }
-    return {};
-}
-
 } // namespace shell

@@ -73,6 +73,7 @@ void on_destroy(GtkWidget* widget, gpointer data)
     auto& state = *static_cast<WindowState*>(data);
     // The state may go with the window list's entry below; no later signal may reach it.
     g_signal_handlers_disconnect_by_data(widget, data);
+    gtk::forget_developer_tools(state);
     state.window = nullptr;
     state.web_view = nullptr;
     dispatch(state, WindowEvent::Kind::Destroyed);
