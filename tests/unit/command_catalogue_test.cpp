@@ -1,3 +1,4 @@
+#include "catalogue_lists.h"
 #include "shell/core/command_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,7 @@ namespace {
 using shell::BaseFolder;
 using shell::Command;
 using shell::CommandSetId;
-
-std::vector<Command> commands_of(CommandSetId set)
-{
-    std::vector<Command> out;
-    for (auto const& info : shell::commands())
-        if (info.set == set)
-            out.push_back(info.command);
-    return out;
-}
+using catalogue_test::commands_of;
 
 TEST(CommandCatalogueTest, HoldsEachSetsCommands)
 {

@@ -1,4 +1,5 @@
 #include "config/manifests/manifest_map.h"
+#include "catalogue_lists.h"
 #include "manifest_expansion.h"
 #include "shell/core/command_catalogue.h"
 
@@ -11,15 +12,7 @@ namespace {
 
 using shell::Command;
 using shell::CommandSetId;
-
-std::vector<Command> commands_of(CommandSetId set)
-{
-    std::vector<Command> out;
-    for (auto const& info : shell::commands())
-        if (info.set == set)
-            out.push_back(info.command);
-    return out;
-}
+using catalogue_test::commands_of;
 
 std::vector<std::string> names(std::vector<manifest_test::Named> const& named)
 {
