@@ -18,7 +18,9 @@ struct Grant {
 // The permission set behind these grants: the default groups of the core sets, the window
 // set's rules for showing, focusing and drawing attention, the focus, visibility and listener
 // rules once more, saving a file, writing a whole file (which takes opening and writing to an
-// open file with it), restarting, and the updater's default group.
+// open file with it), restarting, and the updater's default group. That set is written out in
+// tests/unit/manifest_grants_test.cpp, which expands it over the manifests and fails when this
+// list, or an entry count, departs from the result.
 constexpr Grant kMainWindowGrants[] = {
     {Command::AppBundleKind, 1},
     {Command::AppIdentifier, 1},

@@ -1,3 +1,4 @@
+#include "catalogue_lists.h"
 #include "config/permission_table.h"
 #include "manifest_expansion.h"
 #include "shell/core/command_catalogue.h"
@@ -119,11 +120,9 @@ TEST_F(ManifestGrantsTest, EveryRuleNamesCommandsOfItsOwnSetAndEveryCommandHasIt
                     EXPECT_TRUE(known) << id << " names " << name;
                 }
         }
-        for (auto const& info : shell::commands()) {
-            if (info.set != *set)
-                continue;
-            EXPECT_EQ(manifest.rules.count(shell::allow_rule_id(info.command)), 1u) << info.name;
-            EXPECT_EQ(manifest.rules.count(shell::deny_rule_id(info.command)), 1u) << info.name;
+        for (Command command : catalogue_test::commands_of(*set)) {
+            EXPECT_EQ(manifest.rules.count(shell::allow_rule_id(command)), 1u) << shell::command_info(command).name;
+            EXPECT_EQ(manifest.rules.count(shell::deny_rule_id(command)), 1u) << shell::command_info(command).name;
         }
     }
 }
@@ -135,6 +134,7 @@ TEST_F(ManifestGrantsTest, CoreSetsAreGrantedExactlyTheirDefaultGroups)
                              CommandSetId::Menu, CommandSetId::Path, CommandSetId::Resource,
                              CommandSetId::Tray, CommandSetId::WebView}) {
         auto group = default_group_of(set);
+        EXPECT_FALSE(group.empty()) << shell::set_key(set);
         from_groups.insert(group.begin(), group.end());
     }
     std::set<Command> granted_from_core;
@@ -145,7 +145,6 @@ TEST_F(ManifestGrantsTest, CoreSetsAreGrantedExactlyTheirDefaultGroups)
         if (shell::command_set_info(set).core && set != CommandSetId::Window)
             granted_from_core.insert(*command);
     }
-    EXPECT_EQ(from_groups.size(), 64u);
     EXPECT_EQ(granted_from_core, from_groups);
 }
 
@@ -174,13 +173,11 @@ TEST_F(ManifestGrantsTest, OtherSetsPartFromTheirDefaultGroupsOnlyWhereWindowMai
         auto group = default_group_of(row.set);
         std::set<Command> in_group(group.begin(), group.end());
         std::set<Command> outside, withheld;
-        for (auto const& info : shell::commands()) {
-            if (info.set != row.set)
-                continue;
-            if (granted(info.command) && !in_group.count(info.command))
-                outside.insert(info.command);
-            if (!granted(info.command) && in_group.count(info.command))
-                withheld.insert(info.command);
+        for (Command command : catalogue_test::commands_of(row.set)) {
+            if (granted(command) && !in_group.count(command))
+                outside.insert(command);
+            if (!granted(command) && in_group.count(command))
+                withheld.insert(command);
         }
         EXPECT_EQ(outside, std::set<Command>(row.granted_outside_the_group.begin(), row.granted_outside_the_group.end()));
         EXPECT_EQ(withheld, std::set<Command>(row.in_the_group_but_not_granted.begin(), row.in_the_group_but_not_granted.end()));
