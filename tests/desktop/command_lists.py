@@ -10,8 +10,10 @@ REPO = Path(__file__).resolve().parents[2]
 def _catalogue():
     source = (REPO / "src/shell/core/command_catalogue.cpp").read_text()
     sets = dict(re.findall(r"\{S::(\w+), \"(\w+)\", (?:true|false)\}", source))
-    return {role: f"kv/{sets[set_role]}/{name}"
-            for role, set_role, name in re.findall(r"\{C::(\w+), S::(\w+), \"(\w+)\"\}", source)}
+    rows = re.findall(r"\{C::(\w+), S::(\w+), \"(\w+)\"\}", source)
+    # A row spelt in a way the pattern misses would drop out of every sweep unnoticed.
+    assert len(rows) == source.count("{C::"), "a row of the command catalogue was not read"
+    return {role: f"kv/{sets[set_role]}/{name}" for role, set_role, name in rows}
 
 
 def all_commands():
@@ -23,4 +25,6 @@ def granted_commands():
     table = (REPO / "config/permission_table.cpp").read_text()
     grants = table[table.index("kMainWindowGrants"):]
     grants = grants[:grants.index("};")]
-    return sorted(roles[role] for role in re.findall(r"\{Command::(\w+), \d\}", grants))
+    granted = re.findall(r"\{Command::(\w+), \d\}", grants)
+    assert len(granted) == grants.count("{Command::"), "a row of the grant list was not read"
+    return sorted(roles[role] for role in granted)

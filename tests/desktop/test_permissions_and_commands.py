@@ -88,7 +88,8 @@ def test_every_command_not_granted_is_refused(page, display):
     granted = set(command_lists.granted_commands())
     answers = {command: call(page, command)
                for command in command_lists.all_commands() if command not in granted}
-    assert len(answers) == 200 - 104
+    # The lists check that they read every row; a catalogue read as empty would still pass.
+    assert answers, "no command outside the grants was read from the catalogue"
     assert {c: a for c, a in answers.items() if a != {"error": f"Command {c} not allowed"}} == {}
     assert is_viewable(display, page.main)
 
