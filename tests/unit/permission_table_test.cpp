@@ -21,6 +21,17 @@ TEST_F(PermissionTableTest, GrantsOnlyCatalogueCommandsEachWithAnEntry)
     }
 }
 
+// The product's own figure: a grant lost from both the table and the manifests together
+// would pass the comparison with the manifests, but not this.
+TEST_F(PermissionTableTest, GrantsOneHundredAndFourCommandsWithOneHundredAndSevenEntries)
+{
+    std::size_t entries = 0;
+    for (auto const& [identifier, list] : m_table.resolved_grants)
+        entries += list.size();
+    EXPECT_EQ(m_table.resolved_grants.size(), 104u);
+    EXPECT_EQ(entries, 107u);
+}
+
 TEST_F(PermissionTableTest, EveryEntryIsLocalForWindowMainAlone)
 {
     for (auto const& [identifier, list] : m_table.resolved_grants) {
