@@ -1,76 +1,51 @@
 #include "shell/sets/decode_pool.h"
 
+#include "shell/core/worker_pool.h"
+
 #include <glib.h>
 
-#include <deque>
+#include <atomic>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace shell {
 
 namespace {
 
-struct Pool {
-    std::mutex lock;
-    std::deque<std::function<void()>> waiting;
-    std::size_t threads = 0;
-};
-
-Pool& pool()
+WorkerPool& pool()
 {
     // Never destroyed: a decoding thread may still finish while the program's statics go.
-    static auto* decodes = new Pool;
+    static auto* decodes = new WorkerPool(kDecodeThreads);
     return *decodes;
 }
 
-// A decoding thread runs what waits and ends when nothing does.
-void serve()
-{
-    auto& p = pool();
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::lock_guard hold(p.lock);
-            if (p.waiting.empty()) {
-                --p.threads;
-                return;
-            }
-            job = std::move(p.waiting.front());
-            p.waiting.pop_front();
-        }
-        try {
-            job();
-        } catch (std::exception const& e) {
-            g_warning("an image decode failed: %s", e.what());
-        } catch (...) {
-            g_warning("an image decode failed");
-        }
-    }
-}
+// Asked and not yet begun, counted apart from the pool so that a flood is refused at once.
+std::atomic<std::size_t> waiting{0};
 
 } // namespace
 
 Result<void> run_decode(std::function<void()> job)
 {
-    auto& p = pool();
-    std::lock_guard hold(p.lock);
-    if (p.waiting.size() >= kMaxWaitingDecodes)
+    if (waiting.fetch_add(1) >= kMaxWaitingDecodes) {
+        --waiting;
         return Failure{"too many images waiting to be decoded (at most "
                        + std::to_string(kMaxWaitingDecodes) + "); try again when some are done"};
-    p.waiting.push_back(std::move(job));
-    if (p.threads >= kDecodeThreads)
-        return {};
+    }
     try {
-        std::thread(serve).detach();
-        ++p.threads;
+        pool().run([job = std::move(job)] {
+            --waiting;
+            try {
+                job();
+            } catch (std::exception const& e) {
+                g_warning("an image decode failed: %s", e.what());
+            } catch (...) {
+                g_warning("an image decode failed");
+            }
+        });
     } catch (std::system_error const& e) {
-        if (p.threads == 0) {
-            p.waiting.pop_back();
-            return Failure{std::string("cannot start decoding: ") + e.what()};
-        }
+        --waiting;
+        return Failure{std::string("cannot start decoding: ") + e.what()};
     }
     return {};
 }
