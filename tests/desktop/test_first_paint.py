@@ -15,14 +15,15 @@ def light_share(pixels):
 
 def choose_dark_theme_and_quit(app):
     app.probe.wait_for("return Boolean(window.__KELVO_SHELL__)", what="the bridge")
-    # The page applies the stored theme as it mounts; a choice made before that would be
-    # undone by it on a slow start.
-    app.probe.wait_for("return document.getElementById('root').childElementCount > 0",
-                       what="the page to be drawn")
-    # What the settings screen's "다크" does: store the choice, then apply it.
-    assert app.probe.eval("""localStorage.setItem('themePreference', 'dark');
-        document.documentElement.setAttribute('data-theme', 'dark');
-        return getComputedStyle(document.documentElement).backgroundColor""") == DARK_PAGE
+    # The choice is stored and the page loaded again, so that it is the page itself that
+    # applies it. Setting the attribute from here would race the page's own mount, which
+    # applies what it read at its start and may come later on a slow machine.
+    app.probe.eval("""localStorage.setItem('themePreference', 'dark');
+        setTimeout(() => location.reload(), 0);
+        return true""")
+    app.probe.wait_for(f"""return document.readyState === 'complete'
+        && getComputedStyle(document.documentElement).backgroundColor === {DARK_PAGE!r}""",
+                       what="the reloaded page in the dark theme")
     kept = app.root / "web-data" / "data" / "page-backgrounds.json"
     wait_until(lambda: kept.is_file() and "#16171d" in kept.read_text(),
                what="the page's background to be kept")

@@ -73,4 +73,31 @@ TEST_P(StoredBackgroundsTest, ReadsOnlyWhatIsAColour)
 INSTANTIATE_TEST_SUITE_P(All, StoredBackgroundsTest, testing::ValuesIn(kStoredCases),
                          [](auto const& info) { return std::string(info.param.name); });
 
+// A file kept in memory, to run the writes in the order a busy pool might.
+struct KeptFile {
+    std::string text;
+    shell::KeptBackgrounds kept{[this] { return text; }, [this](std::string const& written) { text = written; }};
+};
+
+TEST(KeptBackgrounds, AWriteThatRunsLateDoesNotUndoANewerColour)
+{
+    KeptFile file;
+    file.kept.report("main", Rgb{247, 247, 249});  // its write is posted, then held up
+    file.kept.report("main", Rgb{22, 23, 29});     // a second write is posted and runs first
+    file.kept.write();
+    file.kept.write();                             // the first write's late turn
+    EXPECT_EQ(file.text, R"({"main":"#16171d"})");
+}
+
+TEST(KeptBackgrounds, WindowsKeepEachOthersColoursAndThoseOfEarlierRuns)
+{
+    KeptFile file;
+    file.text = R"({"gone":"#000001","main":"#f7f7f9"})";
+    file.kept.report("main", Rgb{22, 23, 29});
+    file.kept.report("other", Rgb{1, 2, 3});
+    file.kept.write();
+    EXPECT_EQ(file.kept.read(), (shell::PageBackgrounds{
+                                    {"gone", Rgb{0, 0, 1}}, {"main", Rgb{22, 23, 29}}, {"other", Rgb{1, 2, 3}}}));
+}
+
 } // namespace

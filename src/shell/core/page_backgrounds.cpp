@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace shell {
 
@@ -91,6 +92,36 @@ std::string write_page_backgrounds(PageBackgrounds const& backgrounds)
     for (auto const& [label, colour] : backgrounds)
         object[label] = css_hex(colour);
     return object.dump();
+}
+
+KeptBackgrounds::KeptBackgrounds(Read read, Replace replace)
+    : m_read(std::move(read)), m_replace(std::move(replace))
+{
+}
+
+PageBackgrounds KeptBackgrounds::read() const
+{
+    return read_page_backgrounds(m_read());
+}
+
+void KeptBackgrounds::report(std::string const& label, Rgb colour)
+{
+    std::lock_guard hold(m_newest_lock);
+    m_newest[label] = colour;
+}
+
+void KeptBackgrounds::write()
+{
+    std::lock_guard writing(m_write_lock);
+    PageBackgrounds newest;
+    {
+        std::lock_guard hold(m_newest_lock);
+        newest = m_newest;
+    }
+    auto kept = read();
+    for (auto const& [label, colour] : newest)
+        kept[label] = colour;
+    m_replace(write_page_backgrounds(kept));
 }
 
 } // namespace shell

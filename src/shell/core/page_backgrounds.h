@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +28,31 @@ std::string css_hex(Rgb colour);
 using PageBackgrounds = std::map<std::string, Rgb>;
 PageBackgrounds read_page_backgrounds(std::string_view text);
 std::string write_page_backgrounds(PageBackgrounds const& backgrounds);
+
+// The colours the windows reported last, and the writes that keep them. The writes run on a
+// pool of several threads and may run in any order, so none writes the colour it was posted
+// with: each one writes what is newest when its turn comes, one at a time. Whichever write
+// runs last so leaves every window's newest colour, and none undoes another window's.
+class KeptBackgrounds {
+public:
+    // The file's text as it is now (empty when there is none), and a way to replace it.
+    using Read = std::function<std::string()>;
+    using Replace = std::function<void(std::string const&)>;
+    KeptBackgrounds(Read read, Replace replace);
+
+    // What the file holds now.
+    PageBackgrounds read() const;
+    // Any thread; quick: it never waits for a write.
+    void report(std::string const& label, Rgb colour);
+    // On a worker: merges the newest colours into the file's entries and replaces it.
+    void write();
+
+private:
+    Read const m_read;
+    Replace const m_replace;
+    std::mutex m_newest_lock;
+    PageBackgrounds m_newest;
+    std::mutex m_write_lock;
+};
 
 } // namespace shell

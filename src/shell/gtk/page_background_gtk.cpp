@@ -10,6 +10,7 @@
 #include <jsc/jsc.h>
 
 #include <cstring>
+#include <map>
 #include <optional>
 #include <memory>
 
@@ -36,15 +37,6 @@ constexpr char kReporter[] = R"JS((() => {
   else addEventListener('load', report, { once: true });
 })();)JS";
 
-PageBackgrounds read_kept(std::string const& path)
-{
-    g_autofree char* text = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &text, &length, nullptr) || length > kMaxFileBytes)
-        return {};
-    return read_page_backgrounds(std::string_view(text, length));
-}
-
 void paint(WindowState& window, Rgb colour)
 {
     if (window.web_view) {
@@ -62,27 +54,50 @@ void paint(WindowState& window, Rgb colour)
     }
 }
 
+// One per data folder, shared by its windows' keepers. Never destroyed: a write still queued
+// at the program's end must not find it gone.
+KeptBackgrounds& kept_backgrounds(std::string const& path)
+{
+    static auto* const by_path = new std::map<std::string, std::unique_ptr<KeptBackgrounds>>;
+    auto& kept = (*by_path)[path];
+    if (!kept) {
+        kept = std::make_unique<KeptBackgrounds>(
+            [path] {
+                g_autofree char* text = nullptr;
+                gsize length = 0;
+                if (!g_file_get_contents(path.c_str(), &text, &length, nullptr) || length > kMaxFileBytes)
+                    return std::string();
+                return std::string(text, length);
+            },
+            [path](std::string const& text) {
+                // WebKit makes its data folder only once it first stores something.
+                g_autofree char* folder = g_path_get_dirname(path.c_str());
+                g_mkdir_with_parents(folder, 0700);
+                if (auto written = replace_file_contents(path, text); !written)
+                    g_warning("%s", written.error().c_str());
+            });
+    }
+    return *kept;
+}
+
 // One per window, owned by its handler's connection to the content manager.
 struct Keeper {
     std::string label;
-    std::string path;
+    KeptBackgrounds& kept;
     std::optional<Rgb> painted;  // what the file holds, or will once written
     glib::SourceId write_timer;
 };
 
 void write_later(Keeper& keeper)
 {
+    keeper.kept.report(keeper.label, *keeper.painted);
     keeper.write_timer = glib::SourceId(g_timeout_add(kWriteDelayMs, +[](gpointer data) -> gboolean {
         auto& keeper = *static_cast<Keeper*>(data);
         keeper.write_timer.forget();
         glib::guarded("keeping the page's background", [&] {
             // The program's end waits for the write, so it never leaves half a file.
-            file_work_pool().run([path = keeper.path, label = keeper.label, colour = *keeper.painted,
-                                  pending = std::make_shared<PendingWrite>()] {
-                auto kept = read_kept(path);
-                kept[label] = colour;
-                if (auto written = replace_file_contents(path, write_page_backgrounds(kept)); !written)
-                    g_warning("%s", written.error().c_str());
+            file_work_pool().run([&kept = keeper.kept, pending = std::make_shared<PendingWrite>()] {
+                kept.write();
             });
         });
         return G_SOURCE_REMOVE;
@@ -117,9 +132,10 @@ void keep_page_background(WebKitWebContext* context, WindowState& window, WebKit
         return;
     g_autofree char* path = g_build_filename(folder, kFileName, nullptr);
 
-    auto* keeper = new Keeper{window.label, path, std::nullopt, {}};
-    auto kept = read_kept(keeper->path);
-    if (auto found = kept.find(window.label); found != kept.end()) {
+    auto& kept = kept_backgrounds(path);
+    auto* keeper = new Keeper{window.label, kept, std::nullopt, {}};
+    auto const backgrounds = kept.read();
+    if (auto found = backgrounds.find(window.label); found != backgrounds.end()) {
         keeper->painted = found->second;
         paint(window, found->second);
     }
