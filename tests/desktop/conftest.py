@@ -1,5 +1,7 @@
 """Fixtures of the desktop tests; see README.md beside this file."""
 
+import signal
+
 import pytest
 
 import kelvo_harness as harness
@@ -25,7 +27,14 @@ def display():
     xvfb.stop()
 
 
+def _interrupt(signum, frame):
+    raise KeyboardInterrupt(f"signal {signum}")
+
+
 def pytest_configure(config):
+    # A run ended from outside (a time-out, a kill) tears its fixtures down as Ctrl-C does, so
+    # that no display, bus or program under test outlives it.
+    signal.signal(signal.SIGTERM, _interrupt)
     config.addinivalue_line("markers", "max_message_size(bytes): the test's session bus refuses "
                             "larger messages (ending the sender's connection)")
 
