@@ -122,8 +122,10 @@ void schedule_menu(TrayState& state)
         return;
     auto const wait = std::chrono::ceil<std::chrono::milliseconds>(
         *due - TrayClickInterpreter::Clock::now());
-    state.menu_timer = glib::SourceId(
-        g_timeout_add(guint(std::max<long long>(0, wait.count())), on_menu_due, &state));
+    // Below the events' priority: when the program was held up past the due time, a second
+    // press already waiting in the queue still cancels the menu before the timer opens it.
+    state.menu_timer = glib::SourceId(g_timeout_add_full(
+        G_PRIORITY_LOW, guint(std::max<long long>(0, wait.count())), on_menu_due, &state, nullptr));
 }
 
 void button_event(GtkStatusIcon* icon, GdkEventButton* event, TrayState& state)
