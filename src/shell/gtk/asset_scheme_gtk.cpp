@@ -1,5 +1,5 @@
 #include "shell/context/app_context.h"
-#include "shell/core/asset_table.h"
+#include "shell/platform/asset_table.h"
 #include "shell/core/page_origin.h"
 #include "shell/gtk/application_gtk.h"
 #include "shell/gtk/web_context_gtk.h"

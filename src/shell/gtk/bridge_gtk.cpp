@@ -1,13 +1,13 @@
 #include "shell/gtk/web_view_extensions.h"
 
+#include "shell/app/application_shared.h"
 #include "shell/command_message.h"
-#include "shell/core/bridge_message.h"
-#include "shell/core/bridge_script.h"
+#include "shell/platform/bridge_message.h"
+#include "shell/platform/bridge_script.h"
 #include "shell/core/page_origin.h"
 #include "shell/core/sliced_queue.h"
 #include "shell/glib/guarded.h"
 #include "shell/glib/source_id.h"
-#include "shell/sets/event_set.h"
 #include "shell/gtk/window_gtk.h"
 
 #include <jsc/jsc.h>
@@ -195,8 +195,6 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }
 
 struct PageWatch {
-    std::weak_ptr<ApplicationState> app;
-    std::string label;
     std::shared_ptr<std::string> committed_uri;
     std::shared_ptr<std::uint64_t> documents;
 };
@@ -209,8 +207,6 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     char const* uri = webkit_web_view_get_uri(view);
     *watch.committed_uri = uri ? uri : "";
     ++*watch.documents;
-    if (auto state = watch.app.lock())
-        forget_page_listeners(Application(state), watch.label);
 }
 
 std::string new_token()
@@ -247,11 +243,11 @@ void install_bridge(Application const& app, Window const& window, WebKitUserCont
 
     if (WebKitWebView* view = native_web_view(window)) {
         g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed),
-                              new PageWatch{app.state(), window.label(), committed_uri, documents},
+                              new PageWatch{committed_uri, documents},
                               +[](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
                               GConnectFlags(0));
     }
-    attach_focus_events(app, window);
+    attach_sets(app, window);
 }
 
 } // namespace shell::gtk
