@@ -38,5 +38,4 @@ add_custom_command(
 # Defined here, beside the command that generates its source (CMake only sees generated files
 # from the directory that declares them).
 add_library(kelvo_assets STATIC "${KELVO_ASSETS_CPP}")
-target_include_directories(kelvo_assets PRIVATE "${CMAKE_SOURCE_DIR}/src")
-target_link_libraries(kelvo_assets PUBLIC PkgConfig::BROTLI)
+target_link_libraries(kelvo_assets PRIVATE kelvo_program PUBLIC kelvo_shell_platform)

@@ -6,9 +6,6 @@
 
 namespace kelvo {
 
-// The updater command set's key in BuiltinConfig::plugins.
-inline constexpr char kUpdaterPluginKey[] = "updater";
-
 // {"endpoints": [<update description URL>], "pubkey": <minisign public key, base64>}, in
 // that member order.
 nlohmann::ordered_json make_updater_settings(std::string const& server_url,

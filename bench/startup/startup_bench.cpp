@@ -6,7 +6,7 @@
 #include "config/manifests/manifest_map.h"
 #include "config/permission_table.h"
 #include "lib/embedded_assets.h"
-#include "shell/core/asset_table.h"
+#include "shell/platform/asset_table.h"
 
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>

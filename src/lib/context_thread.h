@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/context/app_context.h"
-#include "shell/core/asset_table.h"
+#include "shell/platform/asset_table.h"
 
 namespace kelvo {
 

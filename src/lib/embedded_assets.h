@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/core/asset_table.h"
+#include "shell/platform/asset_table.h"
 
 namespace kelvo {
 // Generated at build time from the page's build output.

@@ -1,5 +1,5 @@
 #include "lib/run_application.h"
-#include "shell/fatal.h"
+#include "shell/core/fatal.h"
 
 #include <exception>
 #include <string>

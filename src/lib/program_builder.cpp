@@ -2,6 +2,7 @@
 
 #include "lib/native_commands.h"
 #include "lib/setup_shell.h"
+#include "shell/sets/core_command_sets.h"
 #include "shell/sets/dialog_set.h"
 #include "shell/sets/fs_set.h"
 #include "shell/sets/process_set.h"
@@ -12,6 +13,9 @@ namespace kelvo {
 shell::ApplicationBuilder program_builder()
 {
     shell::ApplicationBuilder builder;
+    // The shell's own sets come first, as the router's order of sets expects.
+    for (auto& set : shell::core_command_sets())
+        builder.register_set(std::move(set));
     builder.register_set(shell::updater_command_set())
         .register_set(shell::process_command_set())
         .register_set(shell::dialog_command_set())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/rgba_image.h"
+#include "shell/core/rgba_image.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 
 #include "shell/core/result.h"
 #include "shell/core/state_store.h"
-#include "shell/rgba_image.h"
+#include "shell/core/rgba_image.h"
 #include "shell/tray.h"
 #include "shell/window.h"
 

@@ -24,9 +24,8 @@ using NotifierFactory = std::function<std::shared_ptr<Notifier>(Application cons
 class BuiltApplication;
 struct ApplicationShared;
 
-// Assembles the application. It starts with the shell's core command sets (app, event, image,
-// menu, path, resource, tray, webview, window); ready-made sets are added in the caller's
-// order.
+// Assembles the application. It starts with no command sets: the caller registers the shell's
+// core sets (sets/core_command_sets.h) first, then its ready-made ones, in the router's order.
 class ApplicationBuilder {
 public:
     ApplicationBuilder();

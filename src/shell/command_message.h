@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/application.h"
+#include "shell/core/command_caller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace shell {
-
-// Who sent a command, as determined natively from the web view that posted it and its main
-// frame's address. Nothing the page sends is trusted for this.
-struct CommandCaller {
-    std::string window_label;
-    std::string web_view_label;
-    std::string origin;           // e.g. "kelvo://app"
-    bool local = false;           // origin is the program's own page origin
-};
 
 // The answer to one command: a JSON value, or an error text the page's call rejects with.
 struct CommandError {

@@ -5,7 +5,8 @@
 // the XEmbed tray (gtk/tray_chooser_gtk.cpp picks).
 
 #include "shell/core/result.h"
-#include "shell/rgba_image.h"
+#include "shell/core/tray_event.h"
+#include "shell/core/rgba_image.h"
 
 #include <functional>
 #include <memory>
@@ -17,17 +18,6 @@ namespace shell {
 
 class Application;
 struct TrayState;  // defined by the backend
-
-enum class MouseButton { Left, Right, Middle };
-
-struct TrayEvent {
-    enum class Kind { Click, DoubleClick, Enter, Move, Leave };
-    Kind kind = Kind::Click;
-    MouseButton button = MouseButton::Left;  // Click and DoubleClick
-    bool button_down = false;                // Click: pressed (true) or released (false)
-    double x = 0, y = 0;                     // pointer position, screen coordinates
-    struct Rect { double x = 0, y = 0, width = 0, height = 0; } icon_rect;
-};
 
 enum class MenuItemKind { Normal, Check, Separator, Submenu, Icon };
 

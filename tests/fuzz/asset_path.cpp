@@ -1,7 +1,7 @@
 // The page scheme's path lookup: any request path is answered with a stored file, and only with
 // the one it names, its ".html" or "/index.html" form, or the page entry.
 
-#include "shell/core/asset_table.h"
+#include "shell/platform/asset_table.h"
 
 #include <brotli/encode.h>
 

@@ -2,7 +2,7 @@
 // or read whole, never cut at a NUL, and never past the size limits (small ones, drawn from
 // the input, so that both sides of each edge are reached).
 
-#include "shell/core/bridge_message.h"
+#include "shell/platform/bridge_message.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sodium.h>

@@ -1,7 +1,7 @@
 // Reading what the page's script posts to the bridge: every text is taken whole, and one that
 // holds a NUL, or comes without the token, is refused.
 
-#include "shell/core/bridge_message.h"
+#include "shell/platform/bridge_message.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "config/permission_table.h"
 #include "shell/command_message.h"
-#include "shell/core/command_router.h"
+#include "shell/app/command_router.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "config/permission_table.h"
 #include "shell/core/command_catalogue.h"
-#include "shell/core/command_router.h"
+#include "shell/app/command_router.h"
+#include "shell/command_message.h"
 #include "shell/core/permission_check.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "shell/core/file_scope.h"
 #include "shell/core/picked_file.h"
-#include "shell/core/staged_file.h"
+#include "shell/platform/staged_file.h"
 
 #include <gtest/gtest.h>
 

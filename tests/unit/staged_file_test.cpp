@@ -1,4 +1,4 @@
-#include "shell/core/staged_file.h"
+#include "shell/platform/staged_file.h"
 
 #include <gtest/gtest.h>
 

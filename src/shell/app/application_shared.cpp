@@ -2,7 +2,6 @@
 
 #include "shell/command_message.h"
 #include "shell/core/notifier.h"
-#include "shell/sets/core_command_sets.h"
 
 #include <exception>
 #include <utility>
@@ -119,10 +118,17 @@ Result<void> check_new_tray(ApplicationShared const& app, TrayIconOptions const&
     return {};
 }
 
+void attach_sets(Application const& app, Window const& window)
+{
+    for (auto const& set : shared_part(*app.state()).routes.sets)
+        if (set.on_window)
+            set.on_window(app, window);
+}
+
 // ---- Builder: what it collects is the same for every backend ------------------------------
 
 ApplicationBuilder::ApplicationBuilder()
-    : m_sets(core_command_sets()), m_notifier(default_notifier())
+    : m_notifier(default_notifier())
 {
 }
 

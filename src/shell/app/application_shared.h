@@ -7,7 +7,7 @@
 #include "shell/context/app_context.h"
 #include "shell/application.h"
 #include "shell/builder.h"
-#include "shell/core/command_router.h"
+#include "shell/app/command_router.h"
 #include "shell/core/state_store.h"
 
 #include <map>
@@ -35,6 +35,10 @@ struct ApplicationShared {
 ApplicationShared& shared_part(ApplicationState& state);
 // The backend's own notifier: the builder's default.
 NotifierFactory default_notifier();
+
+// Runs every set's window hook for a window whose web view has just got the bridge, in the
+// order of the sets.
+void attach_sets(Application const& app, Window const& window);
 
 // Whether a tray icon of these options may be added beside the application's others.
 Result<void> check_new_tray(ApplicationShared const& app, TrayIconOptions const& options);

@@ -3,8 +3,8 @@
 #include "shell/context/builtin_config.h"
 #include "shell/context/package_info.h"
 #include "shell/core/permission_table.h"
-#include "shell/core/asset_table.h"
-#include "shell/rgba_image.h"
+#include "shell/platform/asset_table.h"
+#include "shell/core/rgba_image.h"
 
 #include <optional>
 #include <string>

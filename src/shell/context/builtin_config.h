@@ -2,7 +2,7 @@
 
 #include "shell/context/app_identity.h"
 #include "shell/context/window_settings.h"
-#include "shell/core/url.h"
+#include "shell/platform/url.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,5 +46,8 @@ struct BuiltinConfig {
     // Command-set key -> its settings; the updater's entry is the UpdaterSettings object.
     nlohmann::ordered_json plugins = nlohmann::ordered_json::object();
 };
+
+// The updater command set's key in BuiltinConfig::plugins: config/ writes it, the set reads it.
+inline constexpr char kUpdaterPluginKey[] = "updater";
 
 } // namespace kelvo

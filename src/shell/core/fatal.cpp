@@ -1,4 +1,4 @@
-#include "shell/fatal.h"
+#include "shell/core/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

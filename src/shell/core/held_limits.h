@@ -5,7 +5,7 @@
 // page holds it, so each has a ceiling in bytes.
 
 #include "shell/core/result.h"
-#include "shell/rgba_image.h"
+#include "shell/core/rgba_image.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/core/result.h"
-#include "shell/rgba_image.h"
+#include "shell/core/rgba_image.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/command_message.h"
+#include "shell/core/command_caller.h"
 #include "shell/core/result.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/tray.h"
+#include "shell/core/tray_event.h"
 
 #include <chrono>
 #include <optional>

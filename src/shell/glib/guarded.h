@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace shell::glib {
@@ -33,6 +34,24 @@ R guarded(char const* what, R fallback, Fn&& body) noexcept
         g_warning("%s failed", what);
     }
     return fallback;
+}
+
+// As the first, for a callback that must still answer C when the body threw (finish a request,
+// report a failed start): `on_failure` gets the exception's text, or `unknown` for anything
+// that is not a std::exception, and is itself guarded.
+template <class Fn, class OnFailure>
+void guarded_or(char const* what, char const* unknown, Fn&& body, OnFailure&& on_failure) noexcept
+{
+    std::string reason;
+    try {
+        std::forward<Fn>(body)();
+        return;
+    } catch (std::exception const& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = unknown;
+    }
+    guarded(what, [&] { std::forward<OnFailure>(on_failure)(reason); });
 }
 
 } // namespace shell::glib

@@ -1,5 +1,6 @@
 #include "shell/context/app_context.h"
-#include "shell/core/asset_table.h"
+#include "shell/glib/guarded.h"
+#include "shell/platform/asset_table.h"
 #include "shell/core/page_origin.h"
 #include "shell/gtk/application_gtk.h"
 #include "shell/gtk/web_context_gtk.h"
@@ -41,11 +42,10 @@ void serve(WebKitURISchemeRequest* request, SchemeData const& data)
     std::string body = std::move(bytes).value();
     gsize size = body.size();
     auto* owned = new std::string(std::move(body));
-    GBytes* gbytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+    g_autoptr(GBytes) gbytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                 [](gpointer p) { delete static_cast<std::string*>(p); },
                                                 owned);
     g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(gbytes);
-    g_bytes_unref(gbytes);
     g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, gint64(size));
     webkit_uri_scheme_response_set_status(response, 200, nullptr);
     std::string type(content_type_for(asset->path));
@@ -66,13 +66,10 @@ void register_asset_scheme(WebKitWebContext* context, std::weak_ptr<ApplicationS
     webkit_web_context_register_uri_scheme(
         context, scheme.c_str(),
         [](WebKitURISchemeRequest* request, gpointer user_data) {
-            try {
-                serve(request, *static_cast<SchemeData*>(user_data));
-            } catch (std::exception const& e) {
-                fail(request, e.what());
-            } catch (...) {
-                fail(request, "cannot serve the request");
-            }
+            glib::guarded_or(
+                "serving the page", "cannot serve the request",
+                [&] { serve(request, *static_cast<SchemeData*>(user_data)); },
+                [&](std::string const& reason) { fail(request, reason); });
         },
         new SchemeData{std::move(app)}, [](gpointer p) { delete static_cast<SchemeData*>(p); });
 }

@@ -1,13 +1,14 @@
 #include "shell/gtk/web_view_extensions.h"
 
+#include "shell/app/application_shared.h"
 #include "shell/command_message.h"
-#include "shell/core/bridge_message.h"
-#include "shell/core/bridge_script.h"
+#include "shell/platform/bridge_message.h"
+#include "shell/platform/bridge_script.h"
 #include "shell/core/page_origin.h"
 #include "shell/core/sliced_queue.h"
+#include "shell/glib/gobject_ptr.h"
 #include "shell/glib/guarded.h"
 #include "shell/glib/source_id.h"
-#include "shell/sets/event_set.h"
 #include "shell/gtk/window_gtk.h"
 
 #include <jsc/jsc.h>
@@ -63,8 +64,7 @@ CommandMessage::ReplySink reply_sink(WebKitScriptMessageReply* raw, JSCContext* 
 {
     std::shared_ptr<WebKitScriptMessageReply> reply(webkit_script_message_reply_ref(raw),
                                                     ReplyUnref{});
-    std::shared_ptr<JSCContext> js(JSC_CONTEXT(g_object_ref(context)),
-                                   [](JSCContext* c) { g_object_unref(c); });
+    std::shared_ptr<JSCContext> js(glib::GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(context))));
     return [reply, js](CommandReply answer) {
         if (auto const* error = std::get_if<CommandError>(&answer)) {
             webkit_script_message_reply_return_error_message(reply.get(), error->text.c_str());
@@ -151,7 +151,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
                     gpointer data)
 {
     auto& host = *static_cast<BridgeHost*>(data);
-    try {
+    return glib::guarded("bridge message", gboolean(TRUE), [&]() -> gboolean {
         // Only the page of the program's own origin, in the main frame that received the
         // script (and with it the token), may use the bridge.
         if (!is_page_url(*host.committed_uri) || !jsc_value_is_object(value)) {
@@ -168,8 +168,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         }
         std::size_t const weight = lengths.cmd + lengths.args + lengths.bytes + lengths.headers;
         auto sink = reply_sink(reply, jsc_value_get_context(value));
-        std::shared_ptr<JSCValue> kept(JSC_VALUE(g_object_ref(value)),
-                                       [](JSCValue* v) { g_object_unref(v); });
+        std::shared_ptr<JSCValue> kept(glib::GObjectPtr<JSCValue>(JSC_VALUE(g_object_ref(value))));
         // Read, parsed and run in its turn: a burst of commands never holds the main loop at
         // once.
         bool const queued = host.waiting.push(
@@ -186,17 +185,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         if (!host.drain)
             host.drain = glib::SourceId(g_idle_add_full(G_PRIORITY_DEFAULT, drain_commands, &host,
                                                         nullptr));
-    } catch (std::exception const& e) {
-        g_warning("bridge message failed: %s", e.what());
-    } catch (...) {
-        g_warning("bridge message failed");
-    }
-    return TRUE;
+        return TRUE;
+    });
 }
 
 struct PageWatch {
-    std::weak_ptr<ApplicationState> app;
-    std::string label;
     std::shared_ptr<std::string> committed_uri;
     std::shared_ptr<std::uint64_t> documents;
 };
@@ -206,11 +199,11 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
     auto const& watch = *static_cast<PageWatch*>(data);
-    char const* uri = webkit_web_view_get_uri(view);
-    *watch.committed_uri = uri ? uri : "";
-    ++*watch.documents;
-    if (auto state = watch.app.lock())
-        forget_page_listeners(Application(state), watch.label);
+    glib::guarded("a new document", [&] {
+        char const* uri = webkit_web_view_get_uri(view);
+        *watch.committed_uri = uri ? uri : "";
+        ++*watch.documents;
+    });
 }
 
 std::string new_token()
@@ -247,11 +240,11 @@ void install_bridge(Application const& app, Window const& window, WebKitUserCont
 
     if (WebKitWebView* view = native_web_view(window)) {
         g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed),
-                              new PageWatch{app.state(), window.label(), committed_uri, documents},
+                              new PageWatch{committed_uri, documents},
                               +[](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
                               GConnectFlags(0));
     }
-    attach_focus_events(app, window);
+    attach_sets(app, window);
 }
 
 } // namespace shell::gtk

@@ -1,5 +1,6 @@
 #include "shell/gtk/application_gtk.h"
 
+#include "shell/glib/guarded.h"
 #include "shell/gtk/start_gtk.h"
 #include "shell/gtk/web_context_gtk.h"
 
@@ -34,13 +35,10 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
             auto shared = static_cast<Weak*>(data)->lock();
             if (!shared)
                 return;
-            try {
-                gtk::start_application(shared);
-            } catch (std::exception const& e) {
-                gtk::fail_start(*shared, e.what());
-            } catch (...) {
-                gtk::fail_start(*shared, "unknown error");
-            }
+            glib::guarded_or(
+                "starting the application", "unknown error",
+                [&] { gtk::start_application(shared); },
+                [&](std::string const& reason) { gtk::fail_start(*shared, reason); });
         }),
         new Weak(state), +[](gpointer data, GClosure*) { delete static_cast<Weak*>(data); },
         GConnectFlags(0));

@@ -1,6 +1,6 @@
 #include "shell/gtk/page_background_gtk.h"
 
-#include "shell/core/atomic_file.h"
+#include "shell/platform/atomic_file.h"
 #include "shell/core/page_backgrounds.h"
 #include "shell/core/page_origin.h"
 #include "shell/core/worker_pool.h"

@@ -1,5 +1,6 @@
 #include "shell/page_lifetime.h"
 
+#include "shell/glib/guarded.h"
 #include "shell/gtk/window_gtk.h"
 
 namespace shell {
@@ -10,11 +11,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
-    try {
-        (*static_cast<std::function<void()>*>(data))();
-    } catch (...) {
-        g_warning("forgetting what a page held failed");
-    }
+    glib::guarded("forgetting what a page held",
+                  [&] { (*static_cast<std::function<void()>*>(data))(); });
 }
 
 } // namespace

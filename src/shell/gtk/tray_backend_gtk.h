@@ -6,7 +6,7 @@
 // them as the desktop's trays come and go. Glue only: include it from backend files.
 
 #include "shell/core/result.h"
-#include "shell/rgba_image.h"
+#include "shell/core/rgba_image.h"
 #include "shell/tray.h"
 
 #include <gio/gio.h>

@@ -66,11 +66,7 @@ void deliver_event(TrayState& state, TrayEvent const& event)
     if (found == self->trays.end())
         return;
     TrayIcon icon(found->second);
-    try {
-        state.on_event(icon, event);
-    } catch (...) {
-        g_warning("the tray icon handler failed");
-    }
+    glib::guarded("the tray icon handler", [&] { state.on_event(icon, event); });
 }
 
 void deliver_menu(TrayState& state, std::string const& item_id)
@@ -79,11 +75,7 @@ void deliver_menu(TrayState& state, std::string const& item_id)
     if (!self || !state.on_menu)
         return;
     Application app(self);
-    try {
-        state.on_menu(app, item_id);
-    } catch (...) {
-        g_warning("the tray menu handler failed");
-    }
+    glib::guarded("the tray menu handler", [&] { state.on_menu(app, item_id); });
 }
 
 void follow_hosts(TrayState& state, bool renew);
@@ -103,8 +95,10 @@ gtk::TrayBackendEvents events_for(TrayState& state)
                 [](gpointer data) -> gboolean {
                     auto& state = *static_cast<TrayState*>(data);
                     state.refusal.forget();
-                    state.hosts.item_refused();
-                    follow_hosts(state, false);
+                    glib::guarded("leaving a refusing tray host", [&] {
+                        state.hosts.item_refused();
+                        follow_hosts(state, false);
+                    });
                     return G_SOURCE_REMOVE;
                 },
                 raw));
@@ -185,15 +179,14 @@ struct HostQuestion {
     std::string owner;
 };
 
-void on_host_answer(GObject* source, GAsyncResult* result, gpointer data)
+void take_host_answer(GObject* source, GAsyncResult* result, HostQuestion const& question)
 {
-    std::unique_ptr<HostQuestion> question(static_cast<HostQuestion*>(data));
     g_autoptr(GError) error = nullptr;
     g_autoptr(GVariant) reply =
         g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
         return;  // asked again, or the icon is gone
-    auto& state = *question->state;
+    auto& state = *question.state;
     state.asking.reset();
     gboolean registered = FALSE;
     if (reply) {
@@ -202,8 +195,14 @@ void on_host_answer(GObject* source, GAsyncResult* result, gpointer data)
         if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
             registered = g_variant_get_boolean(value);
     }
-    state.hosts.host_answer(question->owner, registered);
+    state.hosts.host_answer(question.owner, registered);
     decided(state);
+}
+
+void on_host_answer(GObject* source, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<HostQuestion> question(static_cast<HostQuestion*>(data));
+    glib::guarded("the tray host's answer", [&] { take_host_answer(source, result, *question); });
 }
 
 void ask_watcher(TrayState& state, TrayHostWatch::Ask ask)
@@ -226,32 +225,38 @@ void ask_watcher(TrayState& state, TrayHostWatch::Ask ask)
 void on_watcher_appeared(GDBusConnection*, char const*, char const* owner, gpointer data)
 {
     auto& state = *static_cast<TrayState*>(data);
-    ask_watcher(state, state.hosts.watcher_appeared(owner));
-    follow_hosts(state);
+    glib::guarded("the tray watcher's arrival", [&] {
+        ask_watcher(state, state.hosts.watcher_appeared(owner));
+        follow_hosts(state);
+    });
 }
 
 void on_watcher_vanished(GDBusConnection*, char const*, gpointer data)
 {
     auto& state = *static_cast<TrayState*>(data);
-    if (state.asking)
-        g_cancellable_cancel(std::exchange(state.asking, nullptr).get());
-    state.hosts.watcher_gone();
-    decided(state);
+    glib::guarded("the tray watcher's leaving", [&] {
+        if (state.asking)
+            g_cancellable_cancel(std::exchange(state.asking, nullptr).get());
+        state.hosts.watcher_gone();
+        decided(state);
+    });
 }
 
 void on_watcher_signal(GDBusConnection*, char const* sender, char const*, char const*,
                        char const* signal, GVariant*, gpointer data)
 {
     auto& state = *static_cast<TrayState*>(data);
-    // Only the watcher's own word counts, not a look-alike signal from another peer.
-    if (!sender || state.hosts.watcher() != sender)
-        return;
-    if (std::string_view(signal) == "StatusNotifierHostRegistered") {
-        state.hosts.host_registered();
-        return decided(state);
-    }
-    ask_watcher(state, state.hosts.host_unregistered());
-    follow_hosts(state);
+    glib::guarded("the tray watcher's signal", [&] {
+        // Only the watcher's own word counts, not a look-alike signal from another peer.
+        if (!sender || state.hosts.watcher() != sender)
+            return;
+        if (std::string_view(signal) == "StatusNotifierHostRegistered") {
+            state.hosts.host_registered();
+            return decided(state);
+        }
+        ask_watcher(state, state.hosts.host_unregistered());
+        follow_hosts(state);
+    });
 }
 
 // Nothing here waits for the bus: the application's own connection is taken, and the

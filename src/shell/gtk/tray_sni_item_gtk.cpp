@@ -2,6 +2,8 @@
 #include "shell/glib/bus_exported_object.h"
 #include "shell/glib/bus_name_ownership.h"
 #include "shell/glib/gobject_ptr.h"
+#include "shell/glib/guarded.h"
+#include "shell/glib/variant_ptr.h"
 #include "shell/gtk/tray_backend_gtk.h"
 #include "shell/gtk/tray_sni_menu_gtk.h"
 #include "shell/gtk/tray_sni_names.h"
@@ -47,11 +49,6 @@ constexpr char kItemXml[] = R"xml(<node>
     <signal name="NewStatus"><arg name="status" type="s"/></signal>
   </interface>
 </node>)xml";
-
-struct VariantUnref {
-    void operator()(GVariant* v) const noexcept { g_variant_unref(v); }
-};
-using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
 
 GDBusInterfaceInfo* item_interface()
 {
@@ -188,7 +185,9 @@ private:
     static GVariant* on_get_property(GDBusConnection*, char const*, char const*, char const*,
                                      char const* name, GError**, gpointer data)
     {
-        return static_cast<StatusNotifierTray*>(data)->property(name);
+        return glib::guarded("a tray icon property", static_cast<GVariant*>(nullptr), [&] {
+            return static_cast<StatusNotifierTray*>(data)->property(name);
+        });
     }
 
     static void on_method(GDBusConnection*, char const*, char const*, char const*,
@@ -196,12 +195,16 @@ private:
                           GDBusMethodInvocation* invocation, gpointer data)
     {
         auto& self = *static_cast<StatusNotifierTray*>(data);
-        std::string_view const m(method);
         g_dbus_method_invocation_return_value(invocation, nullptr);
+        glib::guarded("a tray icon method", [&] { self.run_method(method, parameters); });
+    }
+
+    void run_method(std::string_view m, GVariant* parameters)
+    {
         // The host's primary action on the icon: it plays the part of the XEmbed tray's
         // double click. The menu the host opens itself from the Menu property; the other
         // actions mean nothing to this program.
-        if (m != "Activate" || !self.m_events.on_event)
+        if (m != "Activate" || !m_events.on_event)
             return;
         gint32 x = 0, y = 0;
         g_variant_get(parameters, "(ii)", &x, &y);
@@ -210,16 +213,18 @@ private:
         event.button = MouseButton::Left;
         event.x = x;
         event.y = y;
-        self.m_events.on_event(event);
+        m_events.on_event(event);
     }
 
     static void on_name_acquired(GDBusConnection* bus, char const* name, gpointer data)
     {
         auto& self = *static_cast<StatusNotifierTray*>(data);
-        g_dbus_connection_call(bus, kWatcherName, kWatcherPath, kWatcherInterface,
+        glib::guarded("registering the tray icon", [&] {
+            g_dbus_connection_call(bus, kWatcherName, kWatcherPath, kWatcherInterface,
                                "RegisterStatusNotifierItem", g_variant_new("(s)", name), nullptr,
                                G_DBUS_CALL_FLAGS_NO_AUTO_START, kWatcherTimeoutMs,
                                self.m_cancel.get(), on_registered, &self);
+        });
     }
 
     static void on_registered(GObject* source, GAsyncResult* result, gpointer data)
@@ -230,19 +235,21 @@ private:
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
             return;  // the item is gone: `data` with it
         auto& self = *static_cast<StatusNotifierTray*>(data);
-        if (!reply) {
-            g_message("the status notifier watcher refused the tray icon: %s", error->message);
-            self.refused();
-            return;
-        }
-        self.m_registered = true;
+        glib::guarded("the tray icon's registration", [&] {
+            if (!reply) {
+                g_message("the status notifier watcher refused the tray icon: %s", error->message);
+                self.refused();
+                return;
+            }
+            self.m_registered = true;
+        });
     }
 
     static void on_name_lost(GDBusConnection*, char const* name, gpointer data)
     {
         auto& self = *static_cast<StatusNotifierTray*>(data);
         g_message("the tray icon cannot own the bus name %s", name);
-        self.refused();
+        glib::guarded("the tray icon's lost name", [&] { self.refused(); });
     }
 
     void refused()
@@ -257,7 +264,7 @@ private:
     std::string m_name;
     TrayBackendEvents m_events;
     glib::GObjectPtr<GCancellable> m_cancel;
-    VariantPtr m_pixmap;
+    glib::VariantPtr m_pixmap;
     std::unique_ptr<StatusNotifierMenu> m_menu;
     glib::BusExportedObject m_object;
     glib::BusNameOwnership m_name_owner;

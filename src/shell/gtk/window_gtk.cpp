@@ -134,7 +134,7 @@ void apply_icon(GtkWindow* window, std::optional<RgbaImageView> const& icon)
 WebKitWebView* create_web_view(ApplicationState& app, kelvo::WindowSettings const& s,
                                WebKitUserContentManager* content)
 {
-    WebKitSettings* settings = webkit_settings_new();
+    g_autoptr(WebKitSettings) settings = webkit_settings_new();
     webkit_settings_set_enable_javascript(settings, !s.javascript_disabled);
     webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
     if (s.user_agent)
@@ -154,7 +154,6 @@ WebKitWebView* create_web_view(ApplicationState& app, kelvo::WindowSettings cons
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context.get(),
                                               "user-content-manager", content, "settings", settings,
                                               nullptr));
-    g_object_unref(settings);
     return view;
 }
 

@@ -1,13 +1,13 @@
 #include "shell/test_faults.h"
 
-#include <cstdlib>
+#include "shell/probe/probe_setting.h"
 
 namespace shell {
 
 bool fault_injected(std::string_view step)
 {
-    char const* fault = std::getenv("KELVO_PROBE_FAULT");
-    return fault && step == fault;
+    auto const fault = probe::probe_setting("KELVO_PROBE_FAULT");
+    return fault && step == *fault;
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/gtk/test_hooks.h"
 #include "shell/probe/probe_server.h"
+#include "shell/probe/probe_setting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,23 +11,17 @@
 namespace shell::gtk::test_hooks {
 
 namespace {
-std::optional<std::string> env(char const* name)
-{
-    char const* value = std::getenv(name);
-    if (!value || !*value)
-        return std::nullopt;
-    return std::string(value);
-}
+using probe::probe_setting;
 } // namespace
 
 std::optional<std::string> data_dir()
 {
-    return env("KELVO_PROBE_DATA_DIR");
+    return probe_setting("KELVO_PROBE_DATA_DIR");
 }
 
 void web_view_created(WebKitUserContentManager* content)
 {
-    auto endpoints = env("KELVO_PROBE_ENDPOINTS");
+    auto endpoints = probe_setting("KELVO_PROBE_ENDPOINTS");
     if (!endpoints)
         return;
     auto parsed = nlohmann::json::parse(*endpoints, nullptr, false);
@@ -43,7 +38,7 @@ void web_view_created(WebKitUserContentManager* content)
 
 void application_ready(Application const& app)
 {
-    auto socket = env("KELVO_PROBE_SOCKET");
+    auto socket = probe_setting("KELVO_PROBE_SOCKET");
     if (!socket)
         return;
     if (auto started = probe::start_probe_server(app, *socket); !started)

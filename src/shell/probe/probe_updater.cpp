@@ -1,32 +1,27 @@
 #include "shell/updater_seams.h"
+#include "shell/probe/probe_setting.h"
 
 #include <cstdlib>
 
 namespace shell {
 
 namespace {
-std::optional<std::string> env(char const* name)
-{
-    char const* value = std::getenv(name);
-    if (!value || !*value)
-        return std::nullopt;
-    return std::string(value);
-}
+using probe::probe_setting;
 } // namespace
 
 std::optional<std::string> test_update_endpoint()
 {
-    return env("KELVO_PROBE_UPDATE_ENDPOINT");
+    return probe_setting("KELVO_PROBE_UPDATE_ENDPOINT");
 }
 
 std::optional<std::string> test_update_ca_file()
 {
-    return env("KELVO_PROBE_UPDATE_CA_FILE");
+    return probe_setting("KELVO_PROBE_UPDATE_CA_FILE");
 }
 
 std::optional<long> test_update_stall_seconds()
 {
-    auto text = env("KELVO_PROBE_UPDATE_STALL_SECONDS");
+    auto text = probe_setting("KELVO_PROBE_UPDATE_STALL_SECONDS");
     if (!text)
         return std::nullopt;
     char* end = nullptr;

@@ -1,8 +1,7 @@
 #include "shell/sets/decode_pool.h"
 
 #include "shell/core/worker_pool.h"
-
-#include <glib.h>
+#include "shell/warning.h"
 
 #include <atomic>
 #include <exception>
@@ -38,9 +37,9 @@ Result<void> run_decode(std::function<void()> job)
             try {
                 job();
             } catch (std::exception const& e) {
-                g_warning("an image decode failed: %s", e.what());
+                warn(std::string("an image decode failed: ") + e.what());
             } catch (...) {
-                g_warning("an image decode failed");
+                warn("an image decode failed");
             }
         });
     } catch (std::system_error const& e) {

@@ -1,11 +1,11 @@
 #include "shell/sets/event_set.h"
 
 #include "shell/command_message.h"
+#include "shell/page_lifetime.h"
+#include "shell/window.h"
 #include "shell/core/command_args.h"
 #include "shell/core/event_listeners.h"
 #include "shell/sets/set_commands.h"
-
-#include <glib.h>
 
 #include <memory>
 
@@ -160,22 +160,20 @@ bool handle(CommandMessage& message)
     return true;
 }
 
-} // namespace
-
-CommandSet event_command_set()
-{
-    return CommandSet{"event", handle};
-}
-
 void forget_page_listeners(Application const& app, std::string const& window_label)
 {
     if (auto const* slot = app.try_state<EventHubSlot>())
         slot->hub->listeners().remove_window(window_label);
 }
 
-void attach_focus_events(Application const& app, Window const& window)
+void attach_to_window(Application const& app, Window const& window)
 {
     std::weak_ptr<ApplicationState> weak = app.state();
+    // The old page's callback ids mean nothing (or something else) to the new one.
+    on_new_document(window, [weak, label = window.label()] {
+        if (auto state = weak.lock())
+            forget_page_listeners(Application(state), label);
+    });
     window.on_event([weak, label = window.label()](WindowEvent& event) {
         if (event.kind() != WindowEvent::Kind::FocusGained
             && event.kind() != WindowEvent::Kind::FocusLost)
@@ -186,6 +184,13 @@ void attach_focus_events(Application const& app, Window const& window)
         bool const gained = event.kind() == WindowEvent::Kind::FocusGained;
         hub_of(Application(state)).deliver_from(label, kFocusEvent, gained ? "true" : "false");
     });
+}
+
+} // namespace
+
+CommandSet event_command_set()
+{
+    return CommandSet{"event", handle, attach_to_window};
 }
 
 } // namespace shell

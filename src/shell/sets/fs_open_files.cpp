@@ -2,7 +2,7 @@
 
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
-#include "shell/core/staged_file.h"
+#include "shell/platform/staged_file.h"
 #include "shell/core/worker_pool.h"
 #include "shell/sets/file_scope_state.h"
 #include "shell/sets/page_resources.h"

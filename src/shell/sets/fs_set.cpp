@@ -1,6 +1,6 @@
 #include "shell/sets/fs_set.h"
 
-#include "shell/core/atomic_file.h"
+#include "shell/platform/atomic_file.h"
 #include "shell/core/command_args.h"
 #include "shell/core/worker_pool.h"
 #include "shell/sets/file_scope_state.h"

@@ -1,5 +1,6 @@
 #include "shell/sets/image_set.h"
 
+#include "shell/base64_text.h"
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
 #include "shell/core/picked_file.h"
@@ -9,8 +10,6 @@
 #include "shell/sets/file_scope_state.h"
 #include "shell/sets/page_resources.h"
 #include "shell/sets/set_commands.h"
-
-#include <glib.h>
 
 #include <memory>
 #include <optional>
@@ -177,13 +176,9 @@ void decode_bytes(CommandMessage& message)
 // The answer's JSON text: the RGBA bytes as one base64 string.
 std::string pixels_as_json_text(std::vector<std::uint8_t> const& pixels)
 {
-    std::string text((pixels.size() / 3 + 1) * 4 + 4 + 2, '\0');
+    std::string text(base64_room(pixels.size()) + 2, '\0');
     text[0] = '"';
-    gint state = 0;
-    gint save = 0;
-    auto* out = text.data() + 1;
-    gsize length = g_base64_encode_step(pixels.data(), pixels.size(), FALSE, out, &state, &save);
-    length += g_base64_encode_close(FALSE, out + length, &state, &save);
+    std::size_t const length = write_base64(pixels, text.data() + 1);
     text[1 + length] = '"';
     text.resize(length + 2);
     return text;

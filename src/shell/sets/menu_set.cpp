@@ -5,6 +5,7 @@
 #include "shell/core/held_limits.h"
 #include "shell/sets/page_menus.h"
 #include "shell/sets/page_resources.h"
+#include "shell/sets/reply_helpers.h"
 #include "shell/sets/set_commands.h"
 
 namespace shell {
@@ -434,10 +435,7 @@ bool handle(CommandMessage& message)
     case Command::MenuSetWindowMenu: answer = set_menu_bars(message, *args, false); break;
     default: answer = on_node(message, *args, *command); break;
     }
-    if (answer)
-        message.reply(answer.value());
-    else
-        message.reply_error(answer.error());
+    reply_result(message, answer);
     return true;
 }
 

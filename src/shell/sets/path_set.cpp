@@ -4,21 +4,14 @@
 #include "shell/core/command_args.h"
 #include "shell/core/known_folders.h"
 #include "shell/core/path_arithmetic.h"
-#include "shell/sets/known_folder_sources.h"
+#include "shell/known_folder_sources.h"
 #include "shell/sets/reply_helpers.h"
 #include "shell/sets/set_commands.h"
-
-#include <glib.h>
+#include "shell/working_folder.h"
 
 namespace shell {
 
 namespace {
-
-std::string working_folder()
-{
-    g_autofree char* folder = g_get_current_dir();
-    return folder;
-}
 
 Result<nlohmann::json> resolve_known(CommandMessage const& message, nlohmann::json const& args)
 {

@@ -5,6 +5,7 @@
 #include "shell/core/held_limits.h"
 #include "shell/sets/page_menus.h"
 #include "shell/sets/page_resources.h"
+#include "shell/sets/reply_helpers.h"
 #include "shell/sets/set_commands.h"
 
 namespace shell {
@@ -284,10 +285,7 @@ bool handle(CommandMessage& message)
     }
     default: answer = on_tray(message, *args, *command); break;
     }
-    if (answer)
-        message.reply(answer.value());
-    else
-        message.reply_error(answer.error());
+    reply_result(message, answer);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "shell/sets/updater_set.h"
 
 #include "shell/context/app_context.h"
-#include "config/updater_settings.h"
 #include "shell/command_message.h"
 #include "shell/core/channel_script.h"
 #include "shell/core/command_args.h"

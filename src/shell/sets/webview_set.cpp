@@ -9,15 +9,6 @@ namespace shell {
 
 namespace {
 
-template <class T>
-void reply_json(CommandMessage& message, Result<T> const& answer)
-{
-    if (answer)
-        message.reply(to_json(answer.value()));
-    else
-        message.reply_error(answer.error());
-}
-
 bool handle(CommandMessage& message)
 {
     auto command = command_of(message, CommandSetId::WebView);
@@ -38,8 +29,8 @@ bool handle(CommandMessage& message)
     }
     auto view = window->web_view();
     switch (*command) {
-    case Command::ViewPosition: reply_json(message, view.position()); return true;
-    case Command::ViewSize: reply_json(message, view.size()); return true;
+    case Command::ViewPosition: reply_result(message, view.position()); return true;
+    case Command::ViewSize: reply_result(message, view.size()); return true;
     case Command::ViewDevTools: {
         auto args = message.args();
         if (!args)

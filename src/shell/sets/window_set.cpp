@@ -3,27 +3,12 @@
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
 #include "shell/sets/display_json.h"
+#include "shell/sets/reply_helpers.h"
 #include "shell/sets/set_commands.h"
 
 namespace shell {
 
 namespace {
-
-void reply_with(CommandMessage& message, Result<void> const& done)
-{
-    if (done)
-        message.reply(nullptr);
-    else
-        message.reply_error(done.error());
-}
-
-void reply_with(CommandMessage& message, Result<bool> const& answer)
-{
-    if (answer)
-        message.reply(answer.value());
-    else
-        message.reply_error(answer.error());
-}
 
 Result<AttentionKind> read_attention_kind(CommandMessage const& message)
 {
@@ -39,15 +24,6 @@ Result<AttentionKind> read_attention_kind(CommandMessage const& message)
         return AttentionKind::Critical;
     return Failure{invalid_args_text(message.command(), "kind",
                                      "expected \"informational\" or \"critical\"")};
-}
-
-template <class T>
-void reply_json(CommandMessage& message, Result<T> const& answer)
-{
-    if (answer)
-        message.reply(to_json(answer.value()));
-    else
-        message.reply_error(answer.error());
 }
 
 void reply_flag(CommandMessage& message, Window const& window, bool WindowFlags::*flag)
@@ -90,7 +66,7 @@ bool answer_query(CommandMessage& message, Command command, Window const& window
         message.reply(all);
         return true;
     }
-    case Command::WindowCurrentMonitor: reply_json(message, window.current_monitor()); return true;
+    case Command::WindowCurrentMonitor: reply_result(message, window.current_monitor()); return true;
     case Command::WindowPrimaryMonitor: message.reply(to_json(app.primary_monitor())); return true;
     case Command::WindowMonitorAtPoint: locate_display(message); return true;
     case Command::WindowCursorPosition: {
@@ -105,10 +81,10 @@ bool answer_query(CommandMessage& message, Command command, Window const& window
         message.reply(labels);
         return true;
     }
-    case Command::WindowInnerPosition: reply_json(message, window.inner_position()); return true;
-    case Command::WindowInnerSize: reply_json(message, window.inner_size()); return true;
-    case Command::WindowOuterPosition: reply_json(message, window.outer_position()); return true;
-    case Command::WindowOuterSize: reply_json(message, window.outer_size()); return true;
+    case Command::WindowInnerPosition: reply_result(message, window.inner_position()); return true;
+    case Command::WindowInnerSize: reply_result(message, window.inner_size()); return true;
+    case Command::WindowOuterPosition: reply_result(message, window.outer_position()); return true;
+    case Command::WindowOuterSize: reply_result(message, window.outer_size()); return true;
     case Command::WindowIsOnTop: reply_flag(message, window, &WindowFlags::on_top); return true;
     case Command::WindowIsClosable: reply_flag(message, window, &WindowFlags::closable); return true;
     case Command::WindowIsDecorated: reply_flag(message, window, &WindowFlags::decorated); return true;
@@ -136,7 +112,7 @@ bool answer_query(CommandMessage& message, Command command, Window const& window
         return true;
     }
     case Command::WindowTitle: message.reply(window.title()); return true;
-    case Command::WindowInternalToggleMaximise: reply_with(message, window.toggle_maximised()); return true;
+    case Command::WindowInternalToggleMaximise: reply_result(message, window.toggle_maximised()); return true;
     default: return false;
     }
 }
@@ -154,24 +130,24 @@ bool handle(CommandMessage& message)
     }
     switch (*command) {
     case Command::WindowIsFocused:
-        reply_with(message, window->is_focused());
+        reply_result(message, window->is_focused());
         return true;
     case Command::WindowIsVisible:
-        reply_with(message, window->is_visible());
+        reply_result(message, window->is_visible());
         return true;
     case Command::WindowRequestAttention: {
         auto kind = read_attention_kind(message);
         if (!kind)
             message.reply_error(kind.error());
         else
-            reply_with(message, window->request_attention(*kind));
+            reply_result(message, window->request_attention(*kind));
         return true;
     }
     case Command::WindowShow:
-        reply_with(message, window->show());
+        reply_result(message, window->show());
         return true;
     case Command::WindowFocus:
-        reply_with(message, window->set_focus());
+        reply_result(message, window->set_focus());
         return true;
     default:
         return answer_query(message, *command, *window) || reply_not_supported(message);

@@ -1,4 +1,4 @@
-#include "shell/core/url.h"
+#include "shell/platform/url.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "shell/core/asset_table.h"
+#include "shell/platform/asset_table.h"
 
 #include <brotli/decode.h>
 

@@ -1,6 +1,6 @@
-#include "shell/core/staged_file.h"
+#include "shell/platform/staged_file.h"
 
-#include "shell/core/atomic_file.h"
+#include "shell/platform/atomic_file.h"
 #include "shell/core/picked_file.h"
 
 namespace shell {

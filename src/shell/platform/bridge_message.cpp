@@ -1,4 +1,4 @@
-#include "shell/core/bridge_message.h"
+#include "shell/platform/bridge_message.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "shell/core/atomic_file.h"
+#include "shell/platform/atomic_file.h"
 
 #include <sodium.h>
 

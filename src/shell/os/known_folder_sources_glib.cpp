@@ -1,4 +1,4 @@
-#include "shell/sets/known_folder_sources.h"
+#include "shell/known_folder_sources.h"
 
 #include "shell/context/app_context.h"
 #include "shell/executable_folder.h"

@@ -1,4 +1,4 @@
-#include "shell/core/command_router.h"
+#include "shell/app/command_router.h"
 
 #include "shell/command_message.h"
 #include "shell/core/command_catalogue.h"

@@ -1,6 +1,6 @@
-#include "shell/core/bridge_script.h"
+#include "shell/platform/bridge_script.h"
 
-#include "shell/core/bridge_message.h"
+#include "shell/platform/bridge_message.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,1 @@
+#error "this layer may not use GLib: reach it through an interface of src/shell (docs/native-layers.md)"
