@@ -12,6 +12,7 @@ import pytest
 import kelvo_harness as harness
 from host_watch import MainLoopWatch, children_named, descriptor_count, rss_bytes
 from kelvo_harness import wait_until
+from window_tools import Windows
 
 MiB = 1024 * 1024
 # Bounds that a loaded machine keeps with the test build: the faults held the main loop for
@@ -140,6 +141,9 @@ CASES = {
 @pytest.mark.parametrize("name", list(CASES))
 def test_a_hostile_sequence_is_refused_or_bounded(page, display, tray_host, name):
     script, check = CASES[name]
+    # The program's own tray icon is embedded in its own time; counted before it is there, it
+    # would pass for a window the hostile script opened.
+    Windows(display, page)
     idle = rss_bytes(page.pid)
     descriptors = descriptor_count(page.pid)
     windows = len(harness.visible_windows(display, page.pid))
