@@ -32,3 +32,23 @@ function(kelvo_forbid target)
     target_include_directories(${target} BEFORE PRIVATE "${CMAKE_SOURCE_DIR}/cmake/forbidden/${package}")
   endforeach()
 endfunction()
+
+# kelvo_check_headers(<target> <path in the root> <folder> [FORBID <package>...]): a layer of
+# headers only is compiled solely through its users, which bring along what the layer itself
+# may not use. Each of its headers is compiled alone, in a file of its own, against the layer's
+# links and nothing else, so that a header that leans on an include it may not have, or on one
+# it does not make itself, fails the normal build.
+function(kelvo_check_headers target link folder)
+  cmake_parse_arguments(PARSE_ARGV 3 check "" "" "FORBID")
+  file(GLOB headers CONFIGURE_DEPENDS "${folder}/*.h")
+  set(sources)
+  foreach(header IN LISTS headers)
+    get_filename_component(name "${header}" NAME_WE)
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/header_checks/${target}/${name}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${link}/${name}.h\"\n" @ONLY)
+    list(APPEND sources "${source}")
+  endforeach()
+  add_library(${target}_headers_alone OBJECT ${sources})
+  target_link_libraries(${target}_headers_alone PRIVATE ${target})
+  kelvo_forbid(${target}_headers_alone ${check_FORBID})
+endfunction()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,5 +91,42 @@ TEST(GObjectPtr, DropsItsOneReference)
     }
     EXPECT_TRUE(finalised);
 }
+
+// Whether dropping the owner also ended the object, for each way of taking it: sinking takes
+// over a floating reference only, and a plain reference never does.
+struct Taking {
+    std::string name;
+    bool floating;
+    shell::glib::GObjectPtr<GObject> (*take)(GObject*);
+    bool finalised_with_owner;
+};
+
+class GObjectTaking : public testing::TestWithParam<Taking> {};
+
+TEST_P(GObjectTaking, HoldsExactlyOneReferenceOfItsOwn)
+{
+    auto const& taking = GetParam();
+    auto* object = G_OBJECT(g_object_new(taking.floating ? G_TYPE_INITIALLY_UNOWNED : G_TYPE_OBJECT, nullptr));
+    bool finalised = false;
+    g_object_weak_ref(object, [](gpointer data, GObject*) { *static_cast<bool*>(data) = true; }, &finalised);
+    {
+        auto owner = taking.take(object);
+        EXPECT_EQ(owner.get(), object);
+        EXPECT_FALSE(g_object_is_floating(object)) << "an owner's reference is never floating";
+    }
+    EXPECT_EQ(finalised, taking.finalised_with_owner);
+    if (!finalised)
+        g_object_unref(object);  // the reference the test made, floating or not
+    EXPECT_TRUE(finalised);
+}
+
+shell::glib::GObjectPtr<GObject> sink(GObject* object) { return shell::glib::sink_object(object); }
+shell::glib::GObjectPtr<GObject> ref(GObject* object) { return shell::glib::ref_object(object); }
+
+INSTANTIATE_TEST_SUITE_P(Ways, GObjectTaking,
+                         testing::Values(Taking{"SinkFloating", true, sink, true},
+                                         Taking{"SinkOwned", false, sink, false},
+                                         Taking{"RefOwned", false, ref, false}),
+                         [](auto const& info) { return info.param.name; });
 
 } // namespace

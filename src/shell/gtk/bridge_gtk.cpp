@@ -106,7 +106,7 @@ struct BridgeHost {
     // The page's commands, waiting for their turn of the main loop; declared before the
     // source that drains them, which goes first.
     SlicedQueue waiting{kMaxWaitingBytes};
-    glib::SourceId drain;
+    glib::SourceId drain{};
 };
 
 // Reads the message's texts in its turn: copying them out of the engine is work too, which

@@ -1,15 +1,16 @@
 #include "shell/gtk/web_view_extensions.h"
 
 #include "shell/core/page_origin.h"
+#include "shell/glib/guarded.h"
 
+#include <string>
 #include <string_view>
 
 namespace shell::gtk {
 
 namespace {
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer)
+gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
 {
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
@@ -32,6 +33,17 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     default:
         return FALSE;
     }
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer)
+{
+    gboolean handled = TRUE;
+    // A navigation the check could not clear does not load.
+    glib::guarded_or(
+        "a navigation's policy", "unknown error", [&] { handled = decide_policy(decision, type); },
+        [&](std::string const&) { webkit_policy_decision_ignore(decision); });
+    return handled;
 }
 
 } // namespace

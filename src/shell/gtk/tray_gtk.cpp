@@ -163,7 +163,7 @@ gboolean on_button(GtkStatusIcon* icon, GdkEventButton* event, gpointer data)
 
 Result<glib::GObjectPtr<GtkWidget>> build_menu(MenuOptions const& options, TrayState& state)
 {
-    glib::GObjectPtr<GtkWidget> menu(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
+    auto menu = glib::sink_object(gtk_menu_new());
     auto* raw = &state;  // the menu goes with the state
     auto filled = fill_menu_shell(GTK_MENU_SHELL(menu.get()), options, [raw](std::string const& id) {
         if (raw->events.on_menu)

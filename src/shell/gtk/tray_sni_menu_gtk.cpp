@@ -22,13 +22,12 @@ void set_icon(DbusmenuMenuitem* item, RgbaImage const& icon)
     g_autoptr(GBytes) bytes = g_bytes_new(icon.pixels.data(), icon.pixels.size());
     g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_bytes(
         bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(icon.width), int(icon.height), int(icon.width * 4));
-    gchar* png = nullptr;
+    g_autofree gchar* png = nullptr;
     gsize size = 0;
     if (!gdk_pixbuf_save_to_buffer(pixbuf, &png, &size, "png", nullptr, nullptr))
         return;
     dbusmenu_menuitem_property_set_byte_array(item, DBUSMENU_MENUITEM_PROP_ICON_DATA,
                                               reinterpret_cast<guchar const*>(png), size);
-    g_free(png);
 }
 
 } // namespace
@@ -68,8 +67,7 @@ Result<void> StatusNotifierMenu::add_items(DbusmenuMenuitem* parent,
                                    g_free);
             g_signal_connect(item.get(), DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
                              G_CALLBACK(on_activated), this);
-            m_connected.push_back(glib::GObjectPtr<DbusmenuMenuitem>(
-                DBUSMENU_MENUITEM(g_object_ref(item.get()))));
+            m_connected.push_back(glib::ref_object(item.get()));
         }
         dbusmenu_menuitem_child_append(parent, item.get());  // takes its own ref
     }

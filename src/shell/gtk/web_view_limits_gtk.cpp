@@ -1,3 +1,4 @@
+#include "shell/glib/guarded.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/web_view_extensions.h"
 
@@ -45,8 +46,8 @@ std::string label_of(WebKitContextMenuItem* item)
     return text;
 }
 
-gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
-                         WebKitHitTestResult*, gpointer)
+// Answers whether nothing is left to show.
+bool keep_editing_items(WebKitContextMenu* menu)
 {
     std::vector<WebKitContextMenuItem*> dropped;
     bool after_item = false;  // a separator is kept only between two kept items
@@ -77,18 +78,26 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
         if (!webkit_context_menu_item_is_separator(WEBKIT_CONTEXT_MENU_ITEM(at->data)))
             kept.push_back(label_of(WEBKIT_CONTEXT_MENU_ITEM(at->data)));
     test_hooks::context_menu_shown(kept);
-    return webkit_context_menu_get_n_items(menu) == 0;  // TRUE: no menu at all
+    return webkit_context_menu_get_n_items(menu) == 0;
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                         WebKitHitTestResult*, gpointer)
+{
+    // TRUE: no menu at all, which is also what a menu that could not be cut down gets.
+    return glib::guarded("the page's context menu", gboolean(TRUE),
+                         [&]() -> gboolean { return keep_editing_items(menu); });
 }
 
 gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer)
 {
-    test_hooks::refused("print", "");
+    glib::guarded("refusing to print", [] { test_hooks::refused("print", ""); });
     return TRUE;  // handled: no print dialog
 }
 
 gboolean on_enter_fullscreen(WebKitWebView*, gpointer)
 {
-    test_hooks::refused("fullscreen", "");
+    glib::guarded("refusing full screen", [] { test_hooks::refused("fullscreen", ""); });
     return TRUE;  // the window stays as it is
 }
 
@@ -98,7 +107,7 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer)
     WebKitURIRequest* request = webkit_download_get_request(download);
     char const* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
     webkit_download_cancel(download);
-    test_hooks::refused("download", uri ? uri : "");
+    glib::guarded("refusing a download", [&] { test_hooks::refused("download", uri ? uri : ""); });
 }
 
 } // namespace

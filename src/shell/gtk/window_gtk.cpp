@@ -35,50 +35,57 @@ void dispatch(WindowState& state, WindowEvent::Kind kind)
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data)
 {
-    auto& state = *static_cast<WindowState*>(data);
-    WindowEvent event(WindowEvent::Kind::CloseRequested);
-    dispatch(state, event);
-    return event.close_prevented();
+    return glib::guarded("a window's close request", gboolean(FALSE), [&]() -> gboolean {
+        WindowEvent event(WindowEvent::Kind::CloseRequested);
+        dispatch(*static_cast<WindowState*>(data), event);
+        return event.close_prevented();
+    });
 }
 
 void on_active_changed(GObject*, GParamSpec*, gpointer data)
 {
-    auto& state = *static_cast<WindowState*>(data);
-    if (!state.window)
-        return;
-    bool active = gtk_window_is_active(state.window);
-    if (active)
-        gtk_window_set_urgency_hint(state.window, FALSE);  // the request has been answered
-    dispatch(state, active ? WindowEvent::Kind::FocusGained : WindowEvent::Kind::FocusLost);
+    glib::guarded("a window's focus", [&] {
+        auto& state = *static_cast<WindowState*>(data);
+        if (!state.window)
+            return;
+        bool active = gtk_window_is_active(state.window);
+        if (active)
+            gtk_window_set_urgency_hint(state.window, FALSE);  // the request has been answered
+        dispatch(state, active ? WindowEvent::Kind::FocusGained : WindowEvent::Kind::FocusLost);
+    });
 }
 
 gboolean on_configure(GtkWidget*, GdkEventConfigure* configure, gpointer data)
 {
-    auto& state = *static_cast<WindowState*>(data);
-    if (configure->width != state.last_width || configure->height != state.last_height) {
-        state.last_width = configure->width;
-        state.last_height = configure->height;
-        dispatch(state, WindowEvent::Kind::Resized);
-    }
-    if (configure->x != state.last_x || configure->y != state.last_y) {
-        state.last_x = configure->x;
-        state.last_y = configure->y;
-        dispatch(state, WindowEvent::Kind::Moved);
-    }
+    glib::guarded("a window's new size or place", [&] {
+        auto& state = *static_cast<WindowState*>(data);
+        if (configure->width != state.last_width || configure->height != state.last_height) {
+            state.last_width = configure->width;
+            state.last_height = configure->height;
+            dispatch(state, WindowEvent::Kind::Resized);
+        }
+        if (configure->x != state.last_x || configure->y != state.last_y) {
+            state.last_x = configure->x;
+            state.last_y = configure->y;
+            dispatch(state, WindowEvent::Kind::Moved);
+        }
+    });
     return FALSE;
 }
 
 void on_destroy(GtkWidget* widget, gpointer data)
 {
-    auto& state = *static_cast<WindowState*>(data);
     // The state may go with the window list's entry below; no later signal may reach it.
     g_signal_handlers_disconnect_by_data(widget, data);
-    gtk::forget_developer_tools(state);
-    state.window = nullptr;
-    state.web_view = nullptr;
-    dispatch(state, WindowEvent::Kind::Destroyed);
-    if (auto app = state.app.lock())
-        app->windows.erase(state.label);  // may release the last owner of state
+    glib::guarded("a window's end", [&] {
+        auto& state = *static_cast<WindowState*>(data);
+        gtk::forget_developer_tools(state);
+        state.window = nullptr;
+        state.web_view = nullptr;
+        dispatch(state, WindowEvent::Kind::Destroyed);
+        if (auto app = state.app.lock())
+            app->windows.erase(state.label);  // may release the last owner of state
+    });
 }
 
 void apply_window_settings(GtkWindow* window, kelvo::WindowSettings const& s)

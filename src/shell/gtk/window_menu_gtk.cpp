@@ -1,3 +1,5 @@
+#include "shell/glib/gobject_ptr.h"
+#include "shell/glib/guarded.h"
 #include "shell/gtk/menu_widgets_gtk.h"
 #include "shell/gtk/window_gtk.h"
 
@@ -14,6 +16,39 @@ Failure gone(Window const& window)
     return Failure{"window " + window.label() + " no longer exists"};
 }
 
+// A menu of our own making, destroyed as it goes: a pop-up sits in a toplevel of its own from
+// the start, which lets go of it only then.
+class OwnedMenu {
+public:
+    explicit OwnedMenu(glib::GObjectPtr<GtkWidget> menu) noexcept : m_menu(std::move(menu)) {}
+    OwnedMenu(OwnedMenu&&) noexcept = default;
+    OwnedMenu& operator=(OwnedMenu&&) = delete;
+    ~OwnedMenu()
+    {
+        if (m_menu)
+            gtk_widget_destroy(m_menu.get());
+    }
+
+    GtkWidget* get() const noexcept { return m_menu.get(); }
+
+    // Drops our reference and leaves the menu whole, for whoever keeps it now.
+    void let_go() noexcept { m_menu.reset(); }
+
+private:
+    glib::GObjectPtr<GtkWidget> m_menu;
+};
+
+// A new menu (or menu bar) filled with the items; none at all when they are refused.
+Result<OwnedMenu> build_menu(GtkWidget* made, MenuOptions const& options,
+                             std::function<void(std::string const&)> on_item)
+{
+    OwnedMenu menu(glib::sink_object(made));
+    auto filled = gtk::fill_menu_shell(GTK_MENU_SHELL(menu.get()), options, std::move(on_item));
+    if (!filled)
+        return filled.failure();
+    return menu;
+}
+
 GtkWidget* menu_bar_of(GtkWindow* window)
 {
     return static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), kMenuBarKey));
@@ -24,28 +59,42 @@ GtkWidget* add_menu_bar(GtkWindow* window, WebKitWebView* view)
 {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     GtkWidget* bar = gtk_menu_bar_new();
-    g_object_ref(view);
-    gtk_container_remove(GTK_CONTAINER(window), GTK_WIDGET(view));
-    gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(view), TRUE, TRUE, 0);
-    g_object_unref(view);
+    {
+        auto const moving = glib::ref_object(view);
+        gtk_container_remove(GTK_CONTAINER(window), GTK_WIDGET(view));
+        gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(view), TRUE, TRUE, 0);
+    }
     gtk_container_add(GTK_CONTAINER(window), box);
     gtk_widget_show(box);
     g_object_set_data(G_OBJECT(window), kMenuBarKey, bar);
     return bar;
 }
 
-gboolean destroy_later(gpointer menu)
+// Replaces the bar's items with those of a menu bar built aside, which goes once emptied.
+void move_items(OwnedMenu from, GtkWidget* bar)
 {
-    gtk_widget_destroy(GTK_WIDGET(menu));
-    g_object_unref(menu);
-    return G_SOURCE_REMOVE;
+    g_autoptr(GList) old_items = gtk_container_get_children(GTK_CONTAINER(bar));
+    for (GList* each = old_items; each; each = each->next)
+        gtk_widget_destroy(GTK_WIDGET(each->data));
+    g_autoptr(GList) items = gtk_container_get_children(GTK_CONTAINER(from.get()));
+    for (GList* each = items; each; each = each->next) {
+        auto const item = glib::ref_object(GTK_WIDGET(each->data));
+        gtk_container_remove(GTK_CONTAINER(from.get()), item.get());
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar), item.get());
+    }
 }
 
 void on_popup_closed(GtkMenuShell* menu, gpointer)
 {
-    // An item's "activate" comes after the menu's "deactivate": the menu must live until then.
-    g_idle_add(destroy_later, g_object_ref(menu));
+    glib::guarded("a pop-up menu closing", [&] {
+        // An item's "activate" comes after the menu's "deactivate": the menu must live until
+        // then, and goes with the idle that runs after it.
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; },
+            new OwnedMenu(glib::ref_object(GTK_WIDGET(menu))),
+            [](gpointer closed) { delete static_cast<OwnedMenu*>(closed); });
+    });
 }
 
 } // namespace
@@ -63,29 +112,12 @@ Result<void> Window::set_menu_bar(std::optional<MenuOptions> menu,
         return {};
     }
     // Built aside first, so that a refused menu leaves the old one.
-    GtkWidget* fresh = gtk_menu_bar_new();
-    g_object_ref_sink(fresh);
-    auto filled = gtk::fill_menu_shell(GTK_MENU_SHELL(fresh), *menu, std::move(on_item));
-    if (!filled) {
-        gtk_widget_destroy(fresh);
-        g_object_unref(fresh);
-        return filled;
-    }
+    auto fresh = build_menu(gtk_menu_bar_new(), *menu, std::move(on_item));
+    if (!fresh)
+        return fresh.failure();
     if (!bar)
         bar = add_menu_bar(window, m_state->web_view);
-    gtk_container_foreach(GTK_CONTAINER(bar), [](GtkWidget* item, gpointer) { gtk_widget_destroy(item); },
-                          nullptr);
-    GList* items = gtk_container_get_children(GTK_CONTAINER(fresh));
-    for (GList* each = items; each; each = each->next) {
-        auto* item = GTK_WIDGET(each->data);
-        g_object_ref(item);
-        gtk_container_remove(GTK_CONTAINER(fresh), item);
-        gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
-        g_object_unref(item);
-    }
-    g_list_free(items);
-    gtk_widget_destroy(fresh);
-    g_object_unref(fresh);
+    move_items(std::move(fresh).value(), bar);
     gtk_widget_show_all(bar);
     return {};
 }
@@ -96,24 +128,16 @@ Result<void> Window::pop_up_menu(MenuOptions const& menu, std::optional<ScreenPo
     GtkWindow* window = m_state->window;
     if (!window)
         return gone(*this);
-    GtkWidget* popup = gtk_menu_new();
-    g_object_ref_sink(popup);
-    auto filled = gtk::fill_menu_shell(GTK_MENU_SHELL(popup), menu, std::move(on_item));
-    if (!filled) {
-        gtk_widget_destroy(popup);
-        g_object_unref(popup);
-        return filled;
-    }
-    gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(window), nullptr);
-    g_signal_connect(popup, "deactivate", G_CALLBACK(on_popup_closed), nullptr);
+    auto popup = build_menu(gtk_menu_new(), menu, std::move(on_item));
+    if (!popup)
+        return popup.failure();
+    gtk_menu_attach_to_widget(GTK_MENU(popup->get()), GTK_WIDGET(window), nullptr);
+    g_signal_connect(popup->get(), "deactivate", G_CALLBACK(on_popup_closed), nullptr);
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
     GdkSeat* seat = gdk ? gdk_display_get_default_seat(gdk_window_get_display(gdk)) : nullptr;
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-    if (!pointer) {
-        gtk_widget_destroy(popup);
-        g_object_unref(popup);
+    if (!pointer)
         return Failure{"window " + label() + " is not shown"};
-    }
     int const scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
     GdkRectangle point{0, 0, 1, 1};
     if (at) {
@@ -124,16 +148,15 @@ Result<void> Window::pop_up_menu(MenuOptions const& menu, std::optional<ScreenPo
     }
     // A command from the page comes with no input event; the menu's grab needs one to say
     // which device and window it is for.
-    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
-    trigger->button.window = GDK_WINDOW(g_object_ref(gdk));
+    g_autoptr(GdkEvent) trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = glib::ref_object(gdk).release();  // the event's, freed with it
     trigger->button.time = GDK_CURRENT_TIME;
     trigger->button.button = 3;
     gdk_event_set_device(trigger, pointer);
-    gtk_menu_popup_at_rect(GTK_MENU(popup), gdk, &point, GDK_GRAVITY_NORTH_WEST,
+    gtk_menu_popup_at_rect(GTK_MENU(popup->get()), gdk, &point, GDK_GRAVITY_NORTH_WEST,
                            GDK_GRAVITY_NORTH_WEST, trigger);
-    gdk_event_free(trigger);
-    // The attachment keeps the menu now; our reference goes with the idle after it closes.
-    g_object_unref(popup);
+    // The attachment keeps the menu now; the idle after it closes destroys it.
+    popup->let_go();
     return {};
 }
 

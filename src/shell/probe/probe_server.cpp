@@ -1,5 +1,7 @@
 #include "shell/probe/probe_server.h"
 
+#include "shell/glib/gobject_ptr.h"
+#include "shell/glib/guarded.h"
 #include "shell/gtk/window_gtk.h"
 
 #include <gio/gio.h>
@@ -19,27 +21,21 @@ using nlohmann::json;
 
 struct Connection {
     Connection(Application a, GSocketConnection* s)
-        : app(std::move(a)), socket(G_SOCKET_CONNECTION(g_object_ref(s))),
+        : app(std::move(a)), socket(glib::ref_object(s)),
           input(g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(s))))
     {
     }
-    Connection(Connection const&) = delete;
-    Connection& operator=(Connection const&) = delete;
     Application app;
-    GSocketConnection* socket = nullptr;  // owned
-    GDataInputStream* input = nullptr;    // owned
-    ~Connection()
-    {
-        g_clear_object(&input);
-        g_clear_object(&socket);
-    }
+    glib::GObjectPtr<GSocketConnection> socket;
+    // Declared after the socket, whose stream it reads: it goes first.
+    glib::GObjectPtr<GDataInputStream> input;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 void write_line(Connection& connection, json const& answer)
 {
     std::string line = answer.dump() + "\n";
-    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection.socket));
+    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection.socket.get()));
     g_output_stream_write_all(out, line.data(), line.size(), nullptr, nullptr, nullptr);
 }
 
@@ -56,7 +52,7 @@ struct EvalCall {
 void on_eval_done(GObject* source, GAsyncResult* result, gpointer data)
 {
     std::unique_ptr<EvalCall> call(static_cast<EvalCall*>(data));
-    try {
+    glib::guarded_or("the probe's script", "unknown error", [&] {
         g_autoptr(GError) error = nullptr;
         g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(
             WEBKIT_WEB_VIEW(source), result, &error);
@@ -69,9 +65,7 @@ void on_eval_done(GObject* source, GAsyncResult* result, gpointer data)
                 answer = json::parse(text, nullptr, false);
         }
         write_line(*call->connection, {{"id", call->id}, {"ok", true}, {"value", answer}});
-    } catch (std::exception const& e) {
-        answer_error(*call->connection, call->id, e.what());
-    }
+    }, [&](std::string const& reason) { answer_error(*call->connection, call->id, reason); });
 }
 
 json& refusals()
@@ -124,22 +118,21 @@ void read_next(ConnectionPtr connection);
 void on_line(GObject* source, GAsyncResult* result, gpointer data)
 {
     std::unique_ptr<ConnectionPtr> holder(static_cast<ConnectionPtr*>(data));
-    gsize length = 0;
-    g_autofree char* line =
-        g_data_input_stream_read_line_finish_utf8(G_DATA_INPUT_STREAM(source), result, &length, nullptr);
-    if (!line)
-        return;  // closed: the holder releases the connection
-    try {
-        handle(*holder, line);
-    } catch (std::exception const& e) {
-        answer_error(**holder, nullptr, e.what());
-    }
-    read_next(*holder);
+    glib::guarded("the probe's connection", [&] {
+        gsize length = 0;
+        g_autofree char* line = g_data_input_stream_read_line_finish_utf8(
+            G_DATA_INPUT_STREAM(source), result, &length, nullptr);
+        if (!line)
+            return;  // closed: the holder releases the connection
+        glib::guarded_or("a probe request", "unknown error", [&] { handle(*holder, line); },
+                         [&](std::string const& reason) { answer_error(**holder, nullptr, reason); });
+        read_next(*holder);
+    });
 }
 
 void read_next(ConnectionPtr connection)
 {
-    GDataInputStream* input = connection->input;
+    GDataInputStream* input = connection->input.get();
     g_data_input_stream_read_line_async(input, G_PRIORITY_DEFAULT, nullptr, on_line,
                                         new ConnectionPtr(std::move(connection)));
 }
@@ -150,8 +143,9 @@ struct Server {
 
 gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer data)
 {
-    auto& server = *static_cast<Server*>(data);
-    read_next(std::make_shared<Connection>(server.app, socket));
+    glib::guarded("the probe's new connection", [&] {
+        read_next(std::make_shared<Connection>(static_cast<Server*>(data)->app, socket));
+    });
     return TRUE;
 }
 
