@@ -21,8 +21,9 @@ TEST(UpdateHandlesTest, ALaterCheckReplacesTheOldestIdleUpdate)
     for (int i = 0; i < 300; ++i) {
         auto added = handles.add(offer("0.1." + std::to_string(i)));
         ASSERT_TRUE(added.ok());
-        if (!given.empty())
+        if (!given.empty()) {
             EXPECT_GT(*added, given.back()) << "a handle is never given twice";
+        }
         given.push_back(*added);
         if (i == 0)
             handles.find(*added)->busy = true;  // a download of the first goes on all along

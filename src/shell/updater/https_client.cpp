@@ -107,7 +107,7 @@ struct FileSink {
     bool started = false;
     long status = 0;
     int write_error = 0;
-    std::optional<std::string> refused;
+    std::optional<std::string> refused{};
 
     bool start()
     {
