@@ -6,7 +6,7 @@ set(KELVO_DEFAULT_SERVER_URL "https://chat.quillarn.co.kr" CACHE STRING
 set(KELVO_DIRECTORY_URL "" CACHE STRING
     "Base URL of the directory service; empty means the default server")
 set(KELVO_UPDATER_PUBKEY "" CACHE STRING
-    "Updater verification key: base64 of a minisign public-key file (152 characters); empty generates a key pair in the build folder")
+    "Updater verification key: base64 of a minisign public-key file; empty generates a key pair in the build folder")
 
 set(_kelvo_base_url_re "^https?://[A-Za-z0-9.-]+(:[0-9]+)?$")
 if(NOT KELVO_DEFAULT_SERVER_URL MATCHES "${_kelvo_base_url_re}")
@@ -42,15 +42,20 @@ else()
   set(KELVO_EFFECTIVE_UPDATER_PUBKEY "${KELVO_UPDATER_PUBKEY}")
 endif()
 
-string(LENGTH "${KELVO_EFFECTIVE_UPDATER_PUBKEY}" _key_len)
-if(NOT _key_len EQUAL 152 OR NOT KELVO_EFFECTIVE_UPDATER_PUBKEY MATCHES "^[A-Za-z0-9+/]+=*$")
-  message(FATAL_ERROR "the updater key must be 152 base64 characters, got ${_key_len}")
+# The file's length is not fixed: the comment line names the key id without its leading zeros.
+if(NOT KELVO_EFFECTIVE_UPDATER_PUBKEY MATCHES "^[A-Za-z0-9+/]+=*$")
+  message(FATAL_ERROR "the updater key must be base64 text")
 endif()
 execute_process(COMMAND sh -c "printf %s '${KELVO_EFFECTIVE_UPDATER_PUBKEY}' | base64 -d"
                 OUTPUT_VARIABLE _key_file RESULT_VARIABLE _rc)
-# A minisign public-key file: an untrusted comment line, then "RW" + base64 of 42 bytes.
-if(NOT _rc EQUAL 0 OR NOT _key_file MATCHES "^untrusted comment: [^\n]*\nRW[A-Za-z0-9+/]+=*\n?$")
+# A minisign public-key file: an untrusted comment line, then "RW" + base64 of 42 bytes (56
+# characters in all).
+if(NOT _rc EQUAL 0 OR NOT _key_file MATCHES "^untrusted comment: [^\n]*\n(RW[A-Za-z0-9+/]+)\n?$")
   message(FATAL_ERROR "the updater key does not decode to a minisign public-key file")
+endif()
+string(LENGTH "${CMAKE_MATCH_1}" _key_line_len)
+if(NOT _key_line_len EQUAL 56)
+  message(FATAL_ERROR "the updater key's key line must be 56 characters, got ${_key_line_len}")
 endif()
 
 message(STATUS "Kelvo default server: ${KELVO_DEFAULT_SERVER_URL} (directory ${KELVO_EFFECTIVE_DIRECTORY_URL})")

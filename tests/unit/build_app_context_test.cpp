@@ -2,6 +2,7 @@
 #include "config/default_window_icon.h"
 #include "config/deployment.h"
 #include "config/updater_settings.h"
+#include "shell/updater/minisign.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(BuildAppContext, UpdaterSettingsAreTheOnlyPluginEntry)
     std::string endpoint = std::string(kelvo::deployment::kDefaultServerUrl) + "/updates/latest.json";
     EXPECT_EQ(updater.at("endpoints"), nlohmann::ordered_json::array({endpoint}));
     EXPECT_EQ(updater.at("pubkey"), kelvo::deployment::kUpdaterPubkey);
-    EXPECT_EQ(std::string(kelvo::deployment::kUpdaterPubkey).size(), 152u);
+    EXPECT_TRUE(shell::updater::parse_minisign_key(kelvo::deployment::kUpdaterPubkey).ok());
 }
 
 TEST(BuildAppContext, UpdaterEndpointOfTheBuiltInServerHas47Characters)
