@@ -80,8 +80,10 @@ def live_latencies(host, screen, server, room_id, count, samples):
         event["type"] == "subscribe" and not event["clientId"].startswith("notify-")
         and {"topic": f"rooms/{room_id}/chat", "qos": 0} in event["subscriptions"]
         for event in server.control("mqtt/log")["events"]), timeout=60, what=f"the room of {count} to subscribe")
-    inject(f"bench-live-{count}-99999")  # one message first, not counted
-    host.eval(page.live_row_shown(f"bench-live-{count}-99999", 60000), timeout=70)
+    # One message first, not counted. Its mark must not begin with a counted one's: the page
+    # finds a mark's first row, and a scrolled-away "…-99999" would be taken for "…-9".
+    inject(f"bench-live-{count}-first")
+    host.eval(page.live_row_shown(f"bench-live-{count}-first", 60000), timeout=70)
     latencies = []
     for i in range(samples):
         mark = f"bench-live-{count}-{i}"
