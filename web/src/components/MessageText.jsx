@@ -1,4 +1,5 @@
 import { Fragment, useEffect, useMemo, useState } from 'react';
+import { afterNextPaint } from '../schedule/afterNextPaint.js';
 import { textBlocks } from './textPieces.js';
 
 // How many of a long text's blocks are settled in per turn of the event loop once the text is
@@ -18,16 +19,9 @@ function useDeferredBlocks(blocks) {
 
   useEffect(() => {
     if (until === 0) return undefined;
-    let timer = null;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() =>
-        setDeferred((now) => (now.blocks === blocks ? { blocks, until: Math.max(0, now.until - BLOCKS_PER_TURN) } : now)),
-      );
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
+    return afterNextPaint(() =>
+      setDeferred((now) => (now.blocks === blocks ? { blocks, until: Math.max(0, now.until - BLOCKS_PER_TURN) } : now)),
+    );
   }, [blocks, until]);
 
   return until;
