@@ -19,9 +19,9 @@ function useDeferredBlocks(blocks) {
 
   useEffect(() => {
     if (until === 0) return undefined;
-    return afterNextPaint(() =>
-      setDeferred((now) => (now.blocks === blocks ? { blocks, until: Math.max(0, now.until - BLOCKS_PER_TURN) } : now)),
-    );
+    const settleMore = (now) =>
+      now.blocks === blocks ? { blocks, until: Math.max(0, now.until - BLOCKS_PER_TURN) } : now;
+    return afterNextPaint(() => setDeferred(settleMore));
   }, [blocks, until]);
 
   return until;
