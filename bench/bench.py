@@ -5,6 +5,7 @@ for how each figure is taken and how to read the table."""
 import argparse
 import json
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -79,8 +80,10 @@ def live_latencies(host, screen, server, room_id, count, samples):
         event["type"] == "subscribe" and not event["clientId"].startswith("notify-")
         and {"topic": f"rooms/{room_id}/chat", "qos": 0} in event["subscriptions"]
         for event in server.control("mqtt/log")["events"]), timeout=60, what=f"the room of {count} to subscribe")
-    inject(f"bench-live-{count}-99999")  # one message first, not counted
-    host.eval(page.live_row_shown(f"bench-live-{count}-99999", 60000), timeout=70)
+    # One message first, not counted. Its mark must not begin with a counted one's: the page
+    # finds a mark's first row, and a scrolled-away "…-99999" would be taken for "…-9".
+    inject(f"bench-live-{count}-first")
+    host.eval(page.live_row_shown(f"bench-live-{count}-first", 60000), timeout=70)
     latencies = []
     for i in range(samples):
         mark = f"bench-live-{count}-{i}"
@@ -100,8 +103,9 @@ def enter_room(host, screen, name, mark):
 
 def run_host(host, root, display, bus, server, screen, plan, results):
     screen.record()
-    host.start(root, display, bus, server)
+    host.pid = None  # set once the host's process exists: from then on it must be stopped
     try:
+        host.start(root, display, bus, server)
         harness.wait_until(lambda: host.eval(page.login_shown(), timeout=10), timeout=120,
                            interval=0.02, what="the login screen")
         results.add("process start to login screen on screen (ms)", host.label,
@@ -142,7 +146,8 @@ def run_host(host, root, display, bus, server, screen, plan, results):
         results.add(f"open a message of {plan['long']:,} characters to its end on screen (ms)", host.label,
                     enter_room(host, screen, "긴 글", long_mark))
     finally:
-        host.stop()
+        if host.pid is not None:
+            host.stop()
         server.control("reset", {})
 
 
@@ -210,7 +215,21 @@ def startup_table(binary, quick):
     return "\n".join(lines)
 
 
+ENDING_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+
+
+def end_on_signal(number, _frame):
+    """Unwinds like an error, so that every `finally` below stops what it started: the private
+    Xvfb and session bus, the server and the host running at the time would otherwise outlive a
+    benchmark that is told to end."""
+    for each in ENDING_SIGNALS:  # a second signal must not cut the clean-up short
+        signal.signal(each, signal.SIG_IGN)
+    raise SystemExit(128 + number)
+
+
 def main():
+    for number in ENDING_SIGNALS:
+        signal.signal(number, end_on_signal)
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--quick", action="store_true", help="one short round, only to prove the bench works")
@@ -244,8 +263,10 @@ def main():
         seed_file = Path(tmp) / "seed.json"
         seed_file.write_text(json.dumps(seed.build(plan["sizes"], plan["long"]), ensure_ascii=False))
         # Just larger than the windows (1000 × 720), so that a grab of the whole screen is cheap.
-        display, bus, server, screen = harness.Display(1024, 768), harness.SessionBus(), None, None
+        display = bus = server = screen = None
         try:
+            display = harness.Display(1024, 768)
+            bus = harness.SessionBus()
             server = DevServer(extra_args=["--seed", str(seed_file), "--web-dist", str(build / "web-dist")])
             screen = Screen(build / "bench" / "kelvo-screen-watch", display)
             for round_number in range(plan["rounds"]):
@@ -260,8 +281,10 @@ def main():
                 screen.stop()
             if server:
                 server.stop()
-            bus.stop()
-            display.stop()
+            if bus:
+                bus.stop()
+            if display:
+                display.stop()
 
     tables = "\n\n".join([
         f"{plan['rounds']} round(s), interleaved; median (min–max) over rounds; "

@@ -25,6 +25,9 @@ def private_env(root, display, bus):
         "XDG_CACHE_HOME": str(home / ".cache"), "XDG_CONFIG_HOME": str(home / ".config"),
         "XDG_RUNTIME_DIR": str(root / "runtime"), "GDK_BACKEND": "x11", "NO_AT_BRIDGE": "1",
         "DISPLAY": display.name, "DBUS_SESSION_BUS_ADDRESS": bus.address,
+        # As the harness gives the program: without it a host asks the session bus for an
+        # accessibility bus, whose launcher then outlives the benchmark's bus.
+        "AT_SPI_BUS_ADDRESS": f"unix:path={root / 'no-accessibility-bus'}",
     })
     return env
 

@@ -23,3 +23,20 @@ export function textPieces(text, pieceLength = PIECE_LENGTH) {
   pieces.push(text.slice(start));
   return pieces;
 }
+
+// The pieces gathered into blocks, each block a list of pieces. Where a piece ends in a line
+// break after some text, that break becomes the end of its block instead: the lines are the
+// same, and reading and copying put a line break at a block's end. A blank line (a break after
+// a break) and the text's very end are left inside a block, where they keep their line. Joined
+// with line breaks, the blocks are the text exactly.
+export function textBlocks(text, pieceLength = PIECE_LENGTH) {
+  const pieces = textPieces(text, pieceLength);
+  const blocks = [[]];
+  pieces.forEach((piece, index) => {
+    const endsBlock =
+      index < pieces.length - 1 && piece.length > 1 && piece.endsWith('\n') && piece.at(-2) !== '\n';
+    blocks.at(-1).push(endsBlock ? piece.slice(0, -1) : piece);
+    if (endsBlock) blocks.push([]);
+  });
+  return blocks;
+}

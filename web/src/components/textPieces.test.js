@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { textPieces } from './textPieces.js';
+import { textBlocks, textPieces } from './textPieces.js';
 
 describe('textPieces', () => {
   test.each([
@@ -20,5 +20,25 @@ describe('textPieces', () => {
     expect(pieces.length).toBeGreaterThan(1);
     expect(Math.max(...pieces.map((p) => p.length))).toBeLessThanOrEqual(2000);
     expect(Math.min(...pieces.slice(0, -1).map((p) => p.length))).toBeGreaterThan(1000);
+  });
+});
+
+describe('textBlocks', () => {
+  test.each([
+    ['a short text is one block of one piece', 'abc', 10, [['abc']]],
+    ['a line break ending a piece ends its block', 'abcdefg\nhijkl', 10, [['abcdefg'], ['hijkl']]],
+    ['a break after a space stays inside the block', 'ab\ncdef ghijk', 10, [['ab\ncdef ', 'ghijk']]],
+    ['a blank line keeps its break', 'abcdef\n\nghijk', 10, [['abcdef\n\n', 'ghijk']]],
+    ['the break ending the text stays', 'abcdefgh\nabcdefgh\n', 10, [['abcdefgh'], ['abcdefgh\n']]],
+  ])('%s', (_name, text, length, blocks) => {
+    expect(textBlocks(text, length)).toEqual(blocks);
+  });
+
+  test('a long text of mixed lines, blank ones among them, joins back to itself', () => {
+    const text = Array.from({ length: 3000 }, (_, i) => (i % 11 === 5 ? '' : `줄 ${i} ${'가나다 '.repeat(i % 40)}`)).join('\n');
+    const blocks = textBlocks(text);
+    expect(blocks.map((pieces) => pieces.join('')).join('\n')).toBe(text);
+    expect(blocks.length).toBeGreaterThan(1);
+    expect(blocks.flat().every((piece) => piece.length <= 2000)).toBe(true);
   });
 });

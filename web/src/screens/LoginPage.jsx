@@ -1,5 +1,6 @@
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
+import { preloadMqtt } from '../realtime/openConnection.js';
 import { pagePaths } from '../routes/pagePaths.js';
 import { isServerUnreachable } from '../session/signIn.js';
 import { useAuth } from '../session/useAuth.js';
@@ -17,6 +18,7 @@ export function LoginPage() {
   const [password, setPassword] = useState('');
   const [error, setError] = useState(null);
   const [busy, setBusy] = useState(false);
+  useEffect(preloadMqtt, []);
 
   async function handleSubmit(event) {
     event.preventDefault();
