@@ -6,7 +6,7 @@ import globals from 'globals';
 // The folders of src/ from the bottom up (docs/page-layout.md): a folder may import from its
 // own layer and the layers below it, never from a layer above.
 const LAYERS = [
-  ['shell', 'api', 'format'],
+  ['shell', 'api', 'format', 'schedule'],
   ['session', 'rooms', 'realtime', 'profile', 'files', 'avatar', 'theme', 'update'],
   ['routes'],
   ['notifications'],
