@@ -160,4 +160,19 @@ TEST_P(Base64Test, DecodesOnlyStrictBase64)
 INSTANTIATE_TEST_SUITE_P(All, Base64Test, testing::ValuesIn(kBase64Cases),
                          [](auto const& info) { return std::string(info.param.name); });
 
+TEST(Base64, WrittenTextFillsItsLengthAndDecodesBack)
+{
+    for (std::size_t size : {0u, 1u, 2u, 3u, 4u, 5u, 1000u}) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = std::uint8_t(i * 37 + 11);
+        std::string text(shell::base64_room(size), '\0');
+        text.resize(shell::write_base64(bytes, text.data()));
+        EXPECT_EQ(text.size() % 4, 0u) << size;
+        auto decoded = shell::decode_base64(text);
+        ASSERT_TRUE(decoded.ok()) << size;
+        EXPECT_EQ(*decoded, bytes) << size;
+    }
+}
+
 } // namespace

@@ -71,6 +71,15 @@ Result<std::vector<std::uint8_t>> decode_base64(std::string_view text)
     return bytes;
 }
 
+std::size_t write_base64(std::span<std::uint8_t const> bytes, char* out)
+{
+    // sodium_init() cannot fail once the decoder or the bridge's token has run it; the
+    // encoder needs no random source anyway.
+    sodium_bin2base64(out, base64_room(bytes.size()), bytes.data(), bytes.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    return 4 * ((bytes.size() + 2) / 3);
+}
+
 Result<BridgeRequest> read_bridge_message(BridgeFields const& f, std::string_view token,
                                           BridgeLimits const& limits)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -63,5 +64,13 @@ Result<BridgeRequest> read_bridge_message(BridgeFields const& fields, std::strin
 // Standard base64 with padding, strictly: no white space, no other characters, no missing or
 // surplus padding.
 Result<std::vector<std::uint8_t>> decode_base64(std::string_view text);
+
+// Room enough for the base64 text (standard alphabet, with padding, and a closing NUL) of
+// `size` bytes.
+constexpr std::size_t base64_room(std::size_t size) { return (size / 3 + 1) * 4 + 4; }
+
+// Writes the base64 text of `bytes` to `out`, which has base64_room(bytes.size()) chars, and
+// answers its length. Written in place: the texts are images, too large to copy once more.
+std::size_t write_base64(std::span<std::uint8_t const> bytes, char* out);
 
 } // namespace shell

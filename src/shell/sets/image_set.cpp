@@ -1,11 +1,11 @@
 #include "shell/sets/image_set.h"
 
-#include "shell/base64_text.h"
 #include "shell/core/arg_readers.h"
 #include "shell/core/command_args.h"
 #include "shell/core/picked_file.h"
 #include "shell/core/rgba_conversion.h"
 #include "shell/image_decode.h"
+#include "shell/platform/bridge_message.h"
 #include "shell/sets/decode_pool.h"
 #include "shell/sets/file_scope_state.h"
 #include "shell/sets/page_resources.h"
