@@ -1,4 +1,4 @@
-import { measureElement, useVirtualizer } from '@tanstack/react-virtual';
+import { elementScroll, measureElement, useVirtualizer } from '@tanstack/react-virtual';
 import { useLayoutEffect, useMemo, useRef } from 'react';
 import { messageEntries } from './messageEntries.js';
 import { MessageRow } from './MessageRow.jsx';
@@ -35,9 +35,36 @@ export function MessageList({ messages, userId }) {
   const end = useRef(null);
   const entries = useMemo(() => messageEntries(messages), [messages]);
 
+  // Following: the view stays at the end while the user is there; scrolling up leaves it
+  // where it is, scrolling back down to the end follows again. A scroll is reported by its
+  // event only with the next frame, and a render can come first: so the position is read
+  // again before every decision, and `lastTop` moves with the list's own corrections, which
+  // are not the reader's.
+  const following = useRef(true);
+  const lastTop = useRef(0);
+  const smoothSince = useRef(-Infinity);
+  const shownList = useRef(null);
+  const readPosition = () => {
+    const element = list.current;
+    const fromEnd = element.scrollHeight - element.scrollTop - element.clientHeight;
+    if (fromEnd <= NEAR_END) following.current = true;
+    else if (element.scrollTop < lastTop.current) following.current = false;
+    lastTop.current = element.scrollTop;
+  };
+  const scrollTo = (offset, options, instance) => {
+    const element = instance.scrollElement;
+    const from = element.scrollTop;
+    // A correction for a row measured above the view moves the view by that row's change from
+    // where it stands now; the virtualizer's own idea of where that is dates from the last
+    // scroll event, and writing from it would undo a reader's scroll not yet reported.
+    elementScroll(options.adjustments ? from : offset, options, instance);
+    lastTop.current += element.scrollTop - from;
+  };
+
   const virtualizer = useVirtualizer({
     count: entries.length,
     getScrollElement: () => list.current,
+    scrollToFn: scrollTo,
     getItemKey: (index) => entries[index].key,
     estimateSize: () => ESTIMATED_HEIGHT,
     measureElement: measureWithMargins,
@@ -62,26 +89,13 @@ export function MessageList({ messages, userId }) {
       ? totalSize - (GAP + PADDING_BOTTOM) - final.end - GAP
       : null;
 
-  // Following: the view stays at the end while the user is there; scrolling up leaves it
-  // where it is, scrolling back down to the end follows again.
-  const following = useRef(true);
-  const lastTop = useRef(0);
-  const smoothSince = useRef(-Infinity);
-  const shownList = useRef(null);
-  const onScroll = () => {
-    const element = list.current;
-    const fromEnd = element.scrollHeight - element.scrollTop - element.clientHeight;
-    if (fromEnd <= NEAR_END) following.current = true;
-    else if (element.scrollTop < lastTop.current) following.current = false;
-    lastTop.current = element.scrollTop;
-  };
-
   useLayoutEffect(() => {
     const element = list.current;
     const before = shownList.current;
     const opened = before === null || before.length === 0 || before[0] !== messages[0];
     shownList.current = messages;
     if (messages.length === 0) return;
+    if (!opened) readPosition();
     const newest = messages[messages.length - 1];
     const ownArrival = !opened && newest !== before[before.length - 1] && newest.senderUserId === userId;
     // A room opens at its newest message at once, not by scrolling through its history, and
@@ -91,6 +105,7 @@ export function MessageList({ messages, userId }) {
     if (jump) {
       following.current = true;
       element.scrollTop = element.scrollHeight;
+      lastTop.current = element.scrollTop;
     }
     if (!following.current) return;
     smoothSince.current = jump ? -Infinity : performance.now();
@@ -99,16 +114,19 @@ export function MessageList({ messages, userId }) {
 
   // Rows measured after they appear change the list's height: keep the end in view.
   useLayoutEffect(() => {
-    if (!following.current || !windowed) return;
+    if (!windowed) return;
+    readPosition();
+    if (!following.current) return;
     if (performance.now() - smoothSince.current < SMOOTH_FOLLOW_MS) {
       end.current?.scrollIntoView?.({ behavior: 'smooth' });
     } else {
       list.current.scrollTop = list.current.scrollHeight;
+      lastTop.current = list.current.scrollTop;
     }
   }, [totalSize, windowed]);
 
   return (
-    <div className="message-list" style={LIST_SPACING} ref={list} onScroll={onScroll}>
+    <div className="message-list" style={LIST_SPACING} ref={list} onScroll={readPosition}>
       {above !== null && <div style={spacerStyle(above)} />}
       {shown.map(({ index }) => {
         const entry = entries[index];
