@@ -11,6 +11,7 @@
 // End of input ends the host.
 
 #include "shell/core/acceleration_policy.h"
+#include "shell/gtk/acceleration_gtk.h"
 #include "shell/gtk/gpu_facts_linux.h"
 
 #include <gtk/gtk.h>
@@ -94,8 +95,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s URL [--acceleration=auto|flip|default|never] [--init-script=FILE]\n", argv[0]);
         return 2;
     }
-    bool const policy_off = shell::choose_acceleration(shell::gtk::probe_gpu()) == shell::Acceleration::Off;
     if (std::strcmp(argv[1], "--print-policy") == 0) {
+        bool const policy_off = shell::choose_acceleration(shell::gtk::probe_gpu()) == shell::Acceleration::Off;
         std::puts(policy_off ? "off" : "default");
         return 0;
     }
@@ -109,11 +110,18 @@ int main(int argc, char** argv)
             init_script = read_file(argv[i] + 14);
     }
 
+    // "auto" is what the program decides here, set up as the program sets it up; "flip" the
+    // other policy, with the engine's own start-up.
+    auto decided = shell::Acceleration::Off;
+    if (acceleration == "auto") {
+        decided = shell::gtk::decide_acceleration();
+    } else {
+        bool const policy_off = shell::choose_acceleration(shell::gtk::probe_gpu()) == shell::Acceleration::Off;
+        bool const never = acceleration == "never" || (acceleration == "flip" && !policy_off);
+        decided = never ? shell::Acceleration::Off : shell::Acceleration::Default;
+    }
     WebKitSettings* settings = webkit_settings_new();
-    bool never = acceleration == "never" || (acceleration == "auto" && policy_off) ||
-                 (acceleration == "flip" && !policy_off);
-    if (never)
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    shell::gtk::apply_acceleration(settings, decided);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     if (!init_script.empty()) {

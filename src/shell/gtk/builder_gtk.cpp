@@ -1,6 +1,7 @@
 #include "shell/gtk/application_gtk.h"
 
 #include "shell/glib/guarded.h"
+#include "shell/gtk/acceleration_gtk.h"
 #include "shell/gtk/start_gtk.h"
 #include "shell/gtk/web_context_gtk.h"
 
@@ -24,6 +25,7 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
                                              G_APPLICATION_NON_UNIQUE));
     if (!state->gtk_app)
         return Failure{"cannot create the GTK application"};
+    state->acceleration = gtk::decide_acceleration();
     auto web_context = gtk::create_web_context(state, state->context.config.identity.identifier);
     if (!web_context)
         return web_context.failure();

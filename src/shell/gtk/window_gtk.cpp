@@ -3,7 +3,7 @@
 #include "shell/core/page_origin.h"
 #include "shell/glib/guarded.h"
 #include "shell/gtk/application_gtk.h"
-#include "shell/gtk/gpu_facts_linux.h"
+#include "shell/gtk/acceleration_gtk.h"
 #include "shell/gtk/page_background_gtk.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/web_view_extensions.h"
@@ -146,18 +146,7 @@ WebKitWebView* create_web_view(ApplicationState& app, kelvo::WindowSettings cons
     webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
     if (s.user_agent)
         webkit_settings_set_user_agent(settings, s.user_agent->c_str());
-    // The GPU does not change while the program runs: asked once, for the first web view.
-    static Acceleration const acceleration = [] {
-        GpuFacts const facts = gtk::probe_gpu();
-        Acceleration const chosen = choose_acceleration(facts);
-        // Shown with G_MESSAGES_DEBUG: what a slow start or a blank window is first checked for.
-        g_debug("acceleration policy: %s (render node: %s, GL renderer: %s)",
-                chosen == Acceleration::Off ? "never (compositing off)" : "web view default",
-                facts.render_node ? "yes" : "no", facts.renderer ? facts.renderer->c_str() : "not asked");
-        return chosen;
-    }();
-    if (acceleration == Acceleration::Off)
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    gtk::apply_acceleration(settings, app.acceleration);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context.get(),
                                               "user-content-manager", content, "settings", settings,
                                               nullptr));
