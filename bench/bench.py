@@ -27,12 +27,13 @@ from chromium_host import CHROMIUM, ChromiumHost  # noqa: E402
 from screen import Screen  # noqa: E402
 from hosts import BareHost, ProgramHost  # noqa: E402
 
-# opened: the CPU sample right after a screen has opened; settling: the one after that, while
-# the engine's delayed work after the opening is still due; rest: the one after that.
-FULL = dict(rounds=3, sizes=[5, 1000, 10000], live=17, long=100_000, opened=10.0, settling=5.0, rest=5.0,
-            other_policy=True, chromium=True)
-QUICK = dict(rounds=1, sizes=[5, 200], live=3, long=20_000, opened=1.0, settling=0.0, rest=0.5,
-             other_policy=False, chromium=False)
+# opened: the CPU sample right after a screen has opened; rest: the one after that. The engine's
+# slowest periodic work (the web process's memory monitor) comes every 30 s, so a shorter sample
+# at rest would show it or not by chance.
+FULL = dict(rounds=3, sizes=[5, 1000, 10000], live=17, long=100_000, opened=10.0, rest=30.0, other_policy=True,
+            chromium=True)
+QUICK = dict(rounds=1, sizes=[5, 200], live=3, long=20_000, opened=1.0, rest=0.5, other_policy=False,
+             chromium=False)
 
 
 class Results:
@@ -50,14 +51,9 @@ class Results:
 
 
 def idle_figures(results, host, screen, plan):
-    """CPU over the seconds after the screen opened, then while it settles, then at rest, then
-    the memory held."""
-    opened, settling = plan["opened"], plan["settling"]
-    results.add(f"CPU in the {opened:.0f} s after {screen} opens (ms/s)", host.label,
-                sampling.cpu_ms_per_s(host.pid, opened))
-    if settling:
-        results.add(f"CPU {opened:.0f}–{opened + settling:.0f} s after {screen} opens (ms/s)", host.label,
-                    sampling.cpu_ms_per_s(host.pid, settling))
+    """CPU over the seconds after the screen opened, then at rest, then the memory held."""
+    results.add(f"CPU in the {plan['opened']:.0f} s after {screen} opens (ms/s)", host.label,
+                sampling.cpu_ms_per_s(host.pid, plan["opened"]))
     results.add(f"CPU at rest, {screen} (ms/s)", host.label, sampling.cpu_ms_per_s(host.pid, plan["rest"]))
     results.add(f"PSS, {screen} (MB)", host.label, sampling.pss_mb(host.pid))
 

@@ -53,6 +53,7 @@ export function MessageList({ messages, userId }) {
   };
   const scrollTo = (offset, options, instance) => {
     const element = instance.scrollElement;
+    if (!element) return;
     const from = element.scrollTop;
     // A correction for a row measured above the view moves the view by that row's change from
     // where it stands now; the virtualizer's own idea of where that is dates from the last
