@@ -14,10 +14,11 @@ Acceleration decide_acceleration()
     g_debug("acceleration policy: %s (render node: %s, GL renderer: %s)",
             chosen == Acceleration::Off ? "never (compositing off)" : "web view default",
             facts.render_node ? "yes" : "no", facts.renderer ? facts.renderer->c_str() : "not asked");
-    // Without compositing nothing is handed over as GPU buffers, yet the engine still loads the
-    // GL driver at start to find out which buffers it could hand over: on a software rasteriser
-    // that is the largest single step before the web process starts. Its documented switch
-    // skips it; one the user set is left as it is.
+    // Without compositing nothing is handed over as GPU buffers, yet the engine's buffer renderer
+    // still sets up the GL driver at start to learn what it could hand over: on a software
+    // rasteriser about a sixth of the time to the first paint. Its documented switch leaves that
+    // renderer out; a value the user set is kept. An environment variable is process-wide and
+    // not thread-safe to set, so this runs before any thread starts.
     if (chosen == Acceleration::Off)
         g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
     return chosen;

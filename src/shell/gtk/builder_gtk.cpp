@@ -14,6 +14,8 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
     // all carry the identifier.
     g_set_prgname(identity.identifier.c_str());
     g_set_application_name(identity.product_name.c_str());
+    // Before GTK starts any thread: it sets the engine's environment.
+    Acceleration const acceleration = gtk::decide_acceleration();
     if (!gtk_init_check(nullptr, nullptr))
         return Failure{"cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)"};
 
@@ -25,7 +27,7 @@ Result<BuiltApplication> ApplicationBuilder::build(kelvo::AppContext context) &&
                                              G_APPLICATION_NON_UNIQUE));
     if (!state->gtk_app)
         return Failure{"cannot create the GTK application"};
-    state->acceleration = gtk::decide_acceleration();
+    state->acceleration = acceleration;
     auto web_context = gtk::create_web_context(state, state->context.config.identity.identifier);
     if (!web_context)
         return web_context.failure();
