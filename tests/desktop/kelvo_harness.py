@@ -322,7 +322,12 @@ def x11(display, *args):
 
 
 def visible_windows(display, pid):
-    """Ids of the mapped top-level windows of a process."""
-    result = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
-                            env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
-    return [int(line) for line in result.stdout.split()]
+    """Ids of the mapped top-level windows of a process. xdotool gives up at the first X error,
+    and a window that another program destroys while the tree is walked (one that is ending)
+    is one: then the tree is walked again, never read as "no windows"."""
+    for _ in range(50):
+        result = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
+                                env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
+        if "X Error" not in result.stderr:
+            return [int(line) for line in result.stdout.split()]
+    raise RuntimeError(f"xdotool kept failing: {result.stderr.strip()}")
