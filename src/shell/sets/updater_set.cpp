@@ -82,13 +82,15 @@ void off_main(CommandMessage& message, Work work, Done done)
 {
     auto app = message.app();
     try {
-        std::thread([app, work = std::move(work), done = std::move(done)]() mutable {
-            CountedWorker const counted;
+        auto body_done = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([app, work = std::move(work), done = std::move(done), body_done]() mutable {
+            CountedWorker const counted(body_done);
             auto result = work();
             app.post_to_main([done = std::move(done), result = std::move(result)]() mutable {
                 done(std::move(result));
             });
-        }).detach();
+        });
+        keep_worker(std::move(thread), std::move(body_done));
     } catch (std::exception const& e) {
         message.reply_error(std::string("cannot start the updater: ") + e.what());
     }
