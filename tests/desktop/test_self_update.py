@@ -128,7 +128,10 @@ def test_check_install_and_restart_start_the_new_version(start, installed, updat
     assert events[0] == {"kind": "started", "total": len(NEW_PROGRAM)}
     assert sum(e["length"] for e in events if e["kind"] == "chunk") == len(NEW_PROGRAM)
     assert events[-1] == {"kind": "done"}
-    package_request = update_server.control("updates/requests")["requests"][-1]
+    # The page's own check at start may reach the server after the download: the package's
+    # request is the last one that is not for the description.
+    package_request = [r for r in update_server.control("updates/requests")["requests"]
+                       if r["path"] != "/updates/latest.json"][-1]
     assert package_request["accept"] == "application/octet-stream"
 
     # The file is the new version with the old permission bits, and nothing else is left.
